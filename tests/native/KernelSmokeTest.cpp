@@ -1,0 +1,22 @@
+#include "DynaraProcessLayout.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(KernelLibraries, EachExportsBothProcessFunctions) {
+    for (const char* name : {"kernel_generic", "kernel_athlon", "kernel_athlon4", "kernel_pentium4",
+                             "kernel_multicore", "kernel_pm", "kernel_pp"}) {
+        const std::string path = std::string(DYNARA_KERNEL_DIR) + "/" + name + ".so";
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        EXPECT_NE(dlsym(handle, "OndynMproc"), nullptr) << name;
+        EXPECT_NE(dlsym(handle, "OndynSproc"), nullptr) << name;
+        dlclose(handle);
+    }
+}
+
+}  // namespace
