@@ -1,0 +1,23 @@
+// Coefficient words 0 to 4: the leveler's envelope follower and its gain smoothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "DynaraWordList.h"
+
+struct DynaraLevelerSettings {
+    double envelopeAttackMs = 0.0;   // PARAM_LEVELER_E_ATT
+    double envelopeReleaseMs = 0.0;  // PARAM_LEVELER_E_REL
+    double gainAttackMs = 0.0;       // PARAM_LEVELER_G_ATT
+    double gainReleaseMs = 0.0;      // PARAM_LEVELER_G_REL
+    double thresholdGain = 1.0;      // dbToGain(PARAM_LEVELER_THRESH)
+    bool levelerOn = false;          // PARAM_LEVELER_ON
+    bool mute = false;               // PARAM_MUTE
+};
+
+inline constexpr int kDynaraLevelerFirstWord = 0;
+inline constexpr int kDynaraLevelerWordCount = 5;
+
+std::array<DynaraWord, kDynaraLevelerWordCount> ComputeLevelerWords(const DynaraLevelerSettings& settings,
+                                                                    std::int32_t sampleRate);

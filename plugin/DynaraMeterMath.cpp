@@ -1,0 +1,39 @@
+#include "DynaraMeterMath.h"
+
+#include <cmath>
+
+double SmoothRisingMeterValueAt(double x, double previous, double* tickMemory, double now) {
+    const double f = std::pow(0.95, now - *tickMemory);
+    *tickMemory = now;
+    return x > previous ? x + f * (previous - x) : x;
+}
+
+DynaraAttenuationReading DynaraAttenuationMeter(double correctedGain) {
+    DynaraAttenuationReading reading;
+    reading.log10Gain = correctedGain == 0.0 ? -100.0 : std::log10(correctedGain);
+    const auto n = static_cast<long>((reading.log10Gain * 0.5555 + 1.0) * 1000.0);
+    reading.state = n <= 0 ? 0 : (n > 1000 ? 1000 : n);
+    return reading;
+}
+
+DynaraLevelerReading DynaraLevelerMeter(double gain) {
+    DynaraLevelerReading reading;
+    reading.db = gain == 0.0 ? -150.0 : 20.0 * std::log10(gain);
+    const double shown = reading.db > -60.0 ? reading.db : -60.0;
+    const auto n = static_cast<long>((shown / 60.0 + 1.0) * 1000.0);
+    reading.state = n < 0 ? 0 : (n > 1000 ? 1000 : n);
+    return reading;
+}
+
+double DynaraHighLevelGainDb(double k0, double k1, double b) {
+    double h = k0 + (1.0 - k0) * b;
+    if (h < k1) {
+        h = k1;
+    }
+    return 20.0 * std::log10(k1 / h);
+}
+
+double DynaraLowLevelBoostDb(bool on, double k3, double k4, double k5, double b) {
+    const double onFactor = on ? 1.0 : 0.0;
+    return 20.0 * std::log10(1.0 + (onFactor * (k4 * k3)) / (k3 + (1.0 - k3) * b) * k5);
+}

@@ -1,0 +1,18 @@
+// One-pole factors. A time constant of tau ms at fs Hz is exp(-1 / (fs * tau * 0.001)), written as
+// a power of 0.367879441 (the stored value of 1/e, kept as it is so that every factor matches).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+inline constexpr double kDynaraTimeConstantBase = 0.367879441;
+
+// The factor for tau ms, the product formed as sampleRate * tau * 0.001.
+inline double DynaraTimeConstant(double tauMs, std::int32_t sampleRate) {
+    return std::pow(kDynaraTimeConstantBase, 1.0 / (sampleRate * tauMs * 0.001));
+}
+
+// The factor after which the rest has fallen to one tenth in `ms` ms (tau = ms / ln 10).
+inline double DynaraTenthTimeConstant(double ms, std::int32_t sampleRate) {
+    return std::pow(kDynaraTimeConstantBase, 1.0 / ((ms / std::log(10.0)) * sampleRate * 0.001));
+}

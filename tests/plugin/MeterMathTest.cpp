@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "DynaraMeterMath.h"
+#include "DynaraValueOrder.h"
+
+namespace {
+
+TEST(MeterMath, AttenuationStates) {
+    struct Case {
+        double x, log10Gain;
+        long state;
+    };
+    const Case cases[] = {
+        {0.5, std::log10(0.5), 832}, {0.0, -100.0, 0}, {1.0, 0.0, 1000}, {1.5, std::log10(1.5), 1000},
+        {0.0158, std::log10(0.0158), 0},  // 36 dB of attenuation reaches the bottom
+    };
+    for (const Case& c : cases) {
+        const DynaraAttenuationReading r = DynaraAttenuationMeter(c.x);
+        EXPECT_DOUBLE_EQ(r.log10Gain, c.log10Gain) << c.x;
+        EXPECT_EQ(r.state, c.state) << c.x;
+    }
+    EXPECT_NEAR(20.0 * DynaraAttenuationMeter(0.5).log10Gain, -6.0206, 1e-4);
+}
+
+TEST(MeterMath, LevelerStates) {
+    EXPECT_NEAR(DynaraLevelerMeter(0.5).db, -6.0206, 1e-4);
+    EXPECT_EQ(DynaraLevelerMeter(0.5).state, 899);
+    EXPECT_EQ(DynaraLevelerMeter(0.0).db, -150.0);
+    EXPECT_EQ(DynaraLevelerMeter(0.0).state, 0);
+    EXPECT_EQ(DynaraLevelerMeter(1.0).state, 1000);
+    EXPECT_EQ(DynaraLevelerMeter(4.0).state, 1000);
+}
+
+TEST(MeterMath, LevelTerms) {
+    // A knee of 1 leaves the high-level term at 0 dB at every level.
+    EXPECT_EQ(DynaraHighLevelGainDb(1.0, 1.0, 0.3), 0.0);
+    // Knee 0.5 at full level: h = 1, gain = 20 log10(0.5).
+    EXPECT_DOUBLE_EQ(DynaraHighLevelGainDb(0.5, 0.5, 1.0), 20.0 * std::log10(0.5));
+    // Below the knee h is held at k1.
+    EXPECT_EQ(DynaraHighLevelGainDb(0.5, 0.9, 0.0), 0.0);
+    EXPECT_EQ(DynaraLowLevelBoostDb(false, 0.03, 4.0 / 512, 512, 0.001), 0.0);
+    const double boost = DynaraLowLevelBoostDb(true, 0.03, 4.0 / 512, 512, 0.0);
+    EXPECT_DOUBLE_EQ(boost, 20.0 * std::log10(1.0 + (4.0 / 512 * 0.03) / 0.03 * 512));
+}
+
+TEST(MeterMath, SmoothRisingValue) {
+    double ticks = 0.0;
+    // The memory of a reset meter is 0: a long time has passed, the value is taken at once.
+    EXPECT_DOUBLE_EQ(SmoothRisingMeterValueAt(0.9, 0.1, &ticks, 100000.0), 0.9);
+    EXPECT_EQ(ticks, 100000.0);
+    EXPECT_DOUBLE_EQ(SmoothRisingMeterValueAt(0.9, 0.1, &ticks, 100001.0), 0.9 + 0.95 * (0.1 - 0.9));
+    EXPECT_EQ(SmoothRisingMeterValueAt(0.05, 0.1, &ticks, 100002.0), 0.05);  // falling: at once
+    EXPECT_EQ(SmoothRisingMeterValueAt(0.1, 0.1, &ticks, 100003.0), 0.1);
+}
+
+TEST(ValueOrder, ClampAndMinimum) {
+    const double low = 0, high = 1000, nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {-5.0, 0.0, 500.0, 1000.0, 1200.0}) {
+        EXPECT_EQ(ClampValue(&low, &high, &v), v < 0 ? 0 : (v > 1000 ? 1000 : v)) << v;
+    }
+    EXPECT_TRUE(std::isnan(ClampValue(&low, &high, &nan)));
+
+    const double zero = 0.0, twelve = 12.0, minusThirty = -30.0, negZero = -0.0;
+    EXPECT_EQ(MinByValue(&zero, &twelve), 0.0);
+    EXPECT_EQ(MinByValue(&zero, &minusThirty), -30.0);
+    EXPECT_TRUE(std::signbit(MinByValue(&zero, &negZero)));  // a tie gives the second value
+    EXPECT_TRUE(std::isnan(MinByValue(&zero, &nan)));
+    EXPECT_EQ(MinByValue(&nan, &twelve), 12.0);
+}
+
+}  // namespace
