@@ -1,0 +1,111 @@
+// One binding of an editor control to a parameter: the algorithm and parameter, a fixed state,
+// the image rectangle, the registration info and the text windows of label, units and value. The
+// framework makes these from the editor layout; every control keeps them in a vector.
+#pragma once
+
+#include "OURect.h"
+#include "OrvantaExport.h"
+
+class cALGORITHM;
+class OCStaticText;
+
+// What a registration is for, as the framework asks it with IsRegisteredToType.
+enum ERegisterType : long {
+    eRegisterValue = 0,
+    eRegisterLabel = 1,
+    eRegisterUnits = 2,
+    eRegisterImage = 3,
+};
+
+// The registration info inside a registration: two words and four bytes of the framework's.
+struct OR_EXPORT OCRegisterInfo {
+    unsigned long word1 = 0;
+    unsigned long word2 = 0;
+    unsigned char byte1 = 0;
+    unsigned char byte2 = 0;
+    unsigned char byte3 = 0;
+    unsigned char byte4 = 0;
+
+    OCRegisterInfo() = default;
+    OCRegisterInfo(const OCRegisterInfo& other) = default;
+    OCRegisterInfo& operator=(const OCRegisterInfo& other) {
+        word1 = other.word1;
+        word2 = other.word2;
+        byte1 = other.byte1;
+        byte2 = other.byte2;
+        byte3 = other.byte3;
+        byte4 = other.byte4;
+        return *this;
+    }
+};
+
+static_assert(sizeof(OCRegisterInfo) == 12, "two 32-bit words and four bytes");
+
+class OR_EXPORT OCParamRegistrationData {
+public:
+    OCParamRegistrationData();
+    OCParamRegistrationData(cALGORITHM* alg, unsigned long parameter);
+    OCParamRegistrationData(const OCParamRegistrationData& other);
+    ~OCParamRegistrationData();
+
+    OCParamRegistrationData& operator=(const OCParamRegistrationData& other) {
+        algorithm = other.algorithm;
+        minValue = other.minValue;
+        maxValue = other.maxValue;
+        paramID = other.paramID;
+        updatesController = other.updatesController;
+        fixedState = other.fixedState;
+        imageRect = other.imageRect;
+        registerInfo = other.registerInfo;
+        labelWin = other.labelWin;
+        unitsWin = other.unitsWin;
+        valueWin = other.valueWin;
+        registerFlags = other.registerFlags;
+        return *this;
+    }
+
+    cALGORITHM* GetAlgorithm() const { return algorithm; }
+    unsigned long GetParamID() const { return paramID; }
+    double GetFixedState() const { return fixedState; }
+    void SetFixedState(double state) { fixedState = state; }
+    bool IsRegisteredToUpdateController() const { return updatesController; }
+    OCRegisterInfo& GetRegisterInfo() { return registerInfo; }
+    OCStaticText* GetLabelWin() const { return labelWin; }
+    OCStaticText* GetUnitsWin() const { return unitsWin; }
+    OCStaticText* GetValueWin() const { return valueWin; }
+    OURect<short> GetImageRect() const { return imageRect; }
+    void SetImageRect(OURect<short> rect) { imageRect = rect; }
+    bool HasImageWin() const { return !imageRect.IsEmpty(); }
+
+    // Whether the registration serves that purpose; *found tells whether the question applied.
+    bool IsRegisteredToType(ERegisterType type, bool* found) const;
+    // Places the image window of the registration.
+    void SetBitmapWin(OURect<short> rect);
+
+    void SetLabelWin(OCStaticText* win) { labelWin = win; }
+    void SetUnitsWin(OCStaticText* win) { unitsWin = win; }
+    void SetValueWin(OCStaticText* win) { valueWin = win; }
+    void SetRegisteredToUpdateController(bool on) { updatesController = on; }
+    unsigned long GetRegisterFlags() const { return registerFlags; }
+    void SetRegisterFlags(unsigned long flagBits) { registerFlags = flagBits; }
+    double GetMinValue() const { return minValue; }
+    double GetMaxValue() const { return maxValue; }
+    void SetValueRange(double low, double high) {
+        minValue = low;
+        maxValue = high;
+    }
+
+private:
+    cALGORITHM* algorithm;        // owns the parameter; not owned
+    double minValue;              // range of the control over the parameter
+    double maxValue;
+    unsigned long paramID;        // index of the parameter
+    bool updatesController;
+    double fixedState;
+    OURect<short> imageRect;      // empty when there is no image window
+    OCRegisterInfo registerInfo;
+    OCStaticText* labelWin;       // not owned
+    OCStaticText* unitsWin;       // not owned
+    OCStaticText* valueWin;       // not owned
+    unsigned long registerFlags;  // bit numbers of ERegisterType
+};
