@@ -1,0 +1,46 @@
+// The framework's half of a control's parameter registration.
+#include "OCParamRegistrationData.h"
+
+OCParamRegistrationData::OCParamRegistrationData() : OCParamRegistrationData(nullptr, 0) {}
+
+OCParamRegistrationData::OCParamRegistrationData(cALGORITHM* alg, unsigned long parameter)
+    : algorithm(alg),
+      minValue(0.0),
+      maxValue(1000.0),
+      paramID(parameter),
+      updatesController(false),
+      fixedState(0.0),
+      labelWin(nullptr),
+      unitsWin(nullptr),
+      valueWin(nullptr),
+      registerFlags(0) {}
+
+OCParamRegistrationData::OCParamRegistrationData(const OCParamRegistrationData& other)
+    : algorithm(other.algorithm),
+      minValue(other.minValue),
+      maxValue(other.maxValue),
+      paramID(other.paramID),
+      updatesController(other.updatesController),
+      fixedState(other.fixedState),
+      imageRect(other.imageRect),
+      registerInfo(other.registerInfo),
+      labelWin(other.labelWin),
+      unitsWin(other.unitsWin),
+      valueWin(other.valueWin),
+      registerFlags(other.registerFlags) {}
+
+OCParamRegistrationData::~OCParamRegistrationData() {}
+
+bool OCParamRegistrationData::IsRegisteredToType(ERegisterType type, bool* found) const {
+  const bool known = type >= eRegisterValue && type <= eRegisterImage;
+  if (found != nullptr) *found = known;
+  return known && ((registerFlags >> type) & 1ul) != 0;
+}
+
+void OCParamRegistrationData::SetBitmapWin(OURect<short> rect) {
+  imageRect = rect;
+  if (rect.IsEmpty())
+    registerFlags &= ~(1ul << eRegisterImage);
+  else
+    registerFlags |= 1ul << eRegisterImage;
+}

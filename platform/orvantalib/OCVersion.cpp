@@ -1,0 +1,11 @@
+// The framework's four-part version number.
+#include "OCVersion.h"
+
+// Assigned in the body: the C library may define function-like macros named major and minor.
+OCVersion::OCVersion(unsigned majorNumber, unsigned minorNumber, unsigned revisionNumber,
+                     unsigned stageNumber) {
+  this->major = majorNumber;
+  this->minor = minorNumber;
+  revision = revisionNumber;
+  internalStage = stageNumber;
+}
