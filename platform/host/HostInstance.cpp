@@ -1,0 +1,242 @@
+#include "HostInstance.h"
+
+#include "cALGORITHM.h"
+#include "sCONTROL_PARAM.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace dynara::host {
+namespace {
+
+constexpr OCFourCC secondEditionAlgorithm = OUFourCC("RI2_");
+
+// The meters the plug-in shows, in the order a report lists them.
+struct MeterName {
+    const char* parameter;
+    const char* shown;
+};
+constexpr MeterName meterNames[] = {
+    {"PARAM_OUT_VU_L", "output peak left"},   {"PARAM_OUT_VU_R", "output peak right"},
+    {"PARAM_ATTN", "attenuation"},            {"PARAM_LEVELER_ATTN", "leveler attenuation"},
+    {"PARAM_ENERGY", "gate energy"},          {"PARAM_LL_VU", "low-level meter"},
+    {"PARAM_HL_VU", "high-level meter"},
+};
+
+std::string codeText(long code) { return " (code " + std::to_string(code) + ")"; }
+
+}  // namespace
+
+class HostInstance::ProcessLock {
+public:
+    explicit ProcessLock(HostInstance& instance) : instance_(instance) {
+        instance_.op_.processFunctionLock(&instance_.record_, true);
+    }
+    ~ProcessLock() { instance_.op_.processFunctionLock(&instance_.record_, false); }
+    ProcessLock(const ProcessLock&) = delete;
+    ProcessLock& operator=(const ProcessLock&) = delete;
+
+private:
+    HostInstance& instance_;
+};
+
+HostInstance::HostInstance(const PluginLibrary& library, int sampleRate)
+    : library_(library), op_(library.entryPoints()), sampleRate_(sampleRate) {}
+
+std::unique_ptr<HostInstance> HostInstance::create(const PluginLibrary& library, std::uint32_t subComponent,
+                                                   int sampleRate, HostError& error) {
+    std::unique_ptr<HostInstance> instance(new HostInstance(library, sampleRate));
+    PluginInstance& record = instance->record_;
+    record.componentInfo.algorithmType = secondEditionAlgorithm;
+    record.componentInfo.subComponentCode = subComponent;
+    record.componentInfo.hostKind = OrvantaComponentInfo::eHostNative;
+    record.hostData = instance.get();
+    record.pluginModuleRef = library.moduleRef();
+
+    const PluginEntryPoints& op = instance->op_;
+    long result = op.createInstance(&record);
+    if (result != 0 || record.algorithm == nullptr) {
+        error = {HostError::pluginRefused, result, "the plug-in could not create an instance" + codeText(result)};
+        return nullptr;
+    }
+    instance->created_ = true;
+    result = op.initAlgToHardware(&record, &ProcessRunner::execCallback, instance->runner_.refCon(), sampleRate);
+    if (result != 0) {
+        std::string reason = instance->runner_.lastError();
+        error = {HostError::pluginRefused, result,
+                 "the plug-in could not be set up at " + std::to_string(sampleRate) + " Hz" + codeText(result) +
+                     (reason.empty() ? "" : ": " + reason)};
+        return nullptr;
+    }
+    if (!instance->runner_.loaded()) {
+        error = {HostError::noProcessCode, 0, "the plug-in handed out no process code for this processor"};
+        return nullptr;
+    }
+    op.setProcessActive(&record, 1);
+    return instance;
+}
+
+HostInstance::~HostInstance() {
+    if (created_) op_.deleteInstance(&record_);
+    runner_.releaseProcessCode();
+}
+
+std::vector<ParameterInfo> HostInstance::parameters() const {
+    std::vector<ParameterInfo> list;
+    const std::vector<sCONTROL_PARAM>* records = record_.algorithm->GetParamVector();
+    for (std::size_t index = 0; index < records->size(); ++index) {
+        const sCONTROL_PARAM& record = (*records)[index];
+        ParameterInfo info;
+        info.index = static_cast<unsigned long>(index);
+        info.name = record.name.c_str();
+        info.label = record.label.c_str();
+        info.units = record.units.c_str();
+        info.scaleType = record.scaleType.c_str();
+        info.minimum = record.scaleInfo.minimum;
+        info.maximum = record.scaleInfo.maximum;
+        info.savable = !record.flags.Test(eParamFlagNotSavable);
+        list.push_back(info);
+    }
+    return list;
+}
+
+std::optional<ParameterInfo> HostInstance::findParameter(const std::string& name) const {
+    for (const ParameterInfo& info : parameters()) {
+        if (info.name == name) return info;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> HostInstance::parameterValue(unsigned long index) const {
+    const std::vector<sCONTROL_PARAM>* records = record_.algorithm->GetParamVector();
+    if (index >= records->size()) return std::nullopt;
+    const long setup = record_.algorithm->GetActiveSetup();
+    if (setup != eSetupA && setup != eSetupB) return std::nullopt;
+    return (*records)[index].value[setup + 2];
+}
+
+bool HostInstance::setParameter(const std::string& name, double realWorld, double& applied, HostError& error) {
+    const std::optional<ParameterInfo> info = findParameter(name);
+    if (!info) {
+        error = {HostError::unknownParameter, 0, "no parameter named '" + name + "' (see --list-params)"};
+        return false;
+    }
+    if (!info->savable) {
+        error = {HostError::unknownParameter, 0, "'" + name + "' is a meter; it can be read, not set"};
+        return false;
+    }
+    const double low = std::min(info->minimum, info->maximum);
+    const double high = std::max(info->minimum, info->maximum);
+    if (!(realWorld >= low && realWorld <= high)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s: %g is outside its range %g to %g%s%s", name.c_str(), realWorld, low,
+                      high, info->units.empty() ? "" : " ", info->units.c_str());
+        error = {HostError::valueOutOfRange, 0, text};
+        return false;
+    }
+    // The entry point takes whole states (0 to 1000); take the one whose value comes nearest.
+    const sCONTROL_PARAM& record = (*record_.algorithm->GetParamVector())[info->index];
+    long state = 0;
+    if (record.realWorldToStateFn != nullptr && record.stateToRealWorldFn != nullptr) {
+        const double exact = record.realWorldToStateFn(realWorld, const_cast<sSCALE_INFO*>(&record.scaleInfo));
+        double bestDistance = INFINITY;
+        const long centre = std::lround(std::clamp(exact, 0.0, 1000.0));
+        for (long candidate = std::max(0L, centre - 2); candidate <= std::min(1000L, centre + 2); ++candidate) {
+            const double distance = std::fabs(record.StateToRealWorld(static_cast<double>(candidate)) - realWorld);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                state = candidate;
+            }
+        }
+    }
+    {
+        ProcessLock lock(*this);
+        BUFFER_HEADER* update = nullptr;
+        const long result = op_.updatePar(&record_, info->index, state, &update);
+        if (result != 0) {
+            error = {HostError::pluginRefused, result, "the plug-in refused " + name + codeText(result)};
+            return false;
+        }
+        // The chain is valid until the next call into the instance: apply it now.
+        const long delivered = runner_.deliverBuffers(update);
+        if (delivered != kOrvantaExecOK) {
+            error = {HostError::processFailed, delivered,
+                     "the update buffer for " + name + " does not fit the process memory" + codeText(delivered)};
+            return false;
+        }
+    }
+    applied = parameterValue(info->index).value_or(realWorld);
+    return true;
+}
+
+bool HostInstance::setBypass(bool bypass, HostError& error) {
+    ProcessLock lock(*this);
+    const long result = op_.setBypass(&record_, bypass ? 1 : 0);
+    if (result != 0) {
+        error = {HostError::pluginRefused, result, "the plug-in refused to switch bypass" + codeText(result)};
+        return false;
+    }
+    return true;
+}
+
+int HostInstance::latency() const { return static_cast<int>(record_.algorithm->GetDelaySamples()); }
+
+bool HostInstance::process(const float* input, float* output, std::int64_t frames, int blockSize, HostError& error) {
+    const int channelCount = runner_.channels();
+    for (std::int64_t done = 0; done < frames;) {
+        const int count = static_cast<int>(std::min<std::int64_t>(blockSize, frames - done));
+        RunStatus status;
+        {
+            ProcessLock lock(*this);
+            status = runner_.process(input + done * channelCount, output + done * channelCount, count);
+        }
+        if (status != RunStatus::ok) {
+            error = {HostError::processFailed, 0,
+                     status == RunStatus::badCoefficients
+                         ? "the plug-in's coefficients do not fit its process memory; nothing was processed"
+                         : "the process code is not ready"};
+            return false;
+        }
+        done += count;
+    }
+    return true;
+}
+
+bool HostInstance::refreshMeters(HostError& error) {
+    ProcessLock lock(*this);
+    const long result = op_.metersReadFromDSP(&record_);
+    if (result != 0) {
+        error = {HostError::pluginRefused, result, "the plug-in could not read its meters" + codeText(result)};
+        return false;
+    }
+    return true;
+}
+
+std::vector<MeterReading> HostInstance::meters() const {
+    std::vector<MeterReading> readings;
+    const std::vector<sCONTROL_PARAM>* records = record_.algorithm->GetParamVector();
+    const long setup = record_.algorithm->GetActiveSetup();
+    if (setup != eSetupA && setup != eSetupB) return readings;
+    for (const MeterName& meter : meterNames) {
+        const std::optional<ParameterInfo> info = findParameter(meter.parameter);
+        if (!info) continue;
+        if (info->name == "PARAM_OUT_VU_R" && runner_.channels() < 2) continue;
+        const sCONTROL_PARAM& record = (*records)[info->index];
+        readings.push_back({info->index, meter.shown, record.value[setup], record.value[setup + 2]});
+    }
+    return readings;
+}
+
+}  // namespace dynara::host
+
+namespace dynara::host {
+
+std::vector<std::string> HostInstance::presetNames() const { return {}; }
+
+bool HostInstance::loadPreset(const std::string& name, HostError& error) {
+    error = {HostError::unknownPreset, 0, "no factory preset named \"" + name + "\" (see --list-presets)"};
+    return false;
+}
+
+}  // namespace dynara::host

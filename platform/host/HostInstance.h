@@ -1,0 +1,103 @@
+// One instance of the plug-in as the host shell drives it: its PluginInstance record, the
+// entry-point calls in their binding orders, and the process runner that runs its audio.
+#pragma once
+
+#include "PluginInstance.h"
+#include "PluginLibrary.h"
+#include "ProcessRunner.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dynara::host {
+
+// A parameter as the plug-in's parameter list defines it.
+struct ParameterInfo {
+    unsigned long index = 0;
+    std::string name;      // "PARAM_OUTPUT_GAIN"
+    std::string label;     // "Gain"
+    std::string units;     // "dB", "ms" or empty
+    std::string scaleType; // "DynaraScale", "linear", "logarithmic", "toggle"
+    double minimum = 0.0;
+    double maximum = 0.0;
+    bool savable = true;   // false for the meters, which presets leave out
+};
+
+// One meter as the plug-in shows it: the meter parameter's position (0 to 1000) and its hold
+// value in dB (the highest level, or the lowest gain, since the instance was initialised).
+struct MeterReading {
+    unsigned long index = 0;
+    std::string name;
+    double state = 0.0;
+    double holdDb = 0.0;
+};
+
+// What went wrong, for a one-line message; `code` is the plug-in's result code where it gave one.
+struct HostError {
+    enum Kind { none, pluginRefused, noProcessCode, unknownPreset, unknownParameter, valueOutOfRange, processFailed };
+    Kind kind = none;
+    long code = 0;
+    std::string message;
+};
+
+class HostInstance {
+public:
+    // Creates the instance for a sub-component ('RI2M', 'RI2S', ...) and drives it to the point
+    // where it processes: OP_CreateInstance, OP_InitAlgToHardware with the runner's execution
+    // callback, OP_SetProcessActive. Null with the reason when any step fails.
+    static std::unique_ptr<HostInstance> create(const PluginLibrary& library, std::uint32_t subComponent,
+                                                int sampleRate, HostError& error);
+    // OP_DeleteInstance; the runner lets go of the process code after it.
+    ~HostInstance();
+    HostInstance(const HostInstance&) = delete;
+    HostInstance& operator=(const HostInstance&) = delete;
+
+    int channels() const { return runner_.channels(); }
+    int sampleRate() const { return sampleRate_; }
+
+    std::vector<ParameterInfo> parameters() const;
+    std::optional<ParameterInfo> findParameter(const std::string& name) const;
+    // Sets a parameter by its real-world value through OP_UpdatePar and hands the update buffer
+    // to the runner. `applied` receives the real-world value the plug-in settled on.
+    bool setParameter(const std::string& name, double realWorld, double& applied, HostError& error);
+    // The parameter's real-world value in the active setup.
+    std::optional<double> parameterValue(unsigned long index) const;
+
+    std::vector<std::string> presetNames() const;
+    // Loads a factory preset of the plug-in's edition into the active setup; every stored value
+    // reaches the process code as an update buffer.
+    bool loadPreset(const std::string& name, HostError& error);
+
+    bool setBypass(bool bypass, HostError& error);
+
+    // The processing delay the plug-in reports, in samples.
+    int latency() const;
+
+    // Runs interleaved frames, as one process call per block of at most `blockSize` frames.
+    bool process(const float* input, float* output, std::int64_t frames, int blockSize, HostError& error);
+
+    // Has the plug-in read its meter words (between blocks) and refresh its meters.
+    bool refreshMeters(HostError& error);
+    std::vector<MeterReading> meters() const;
+
+    ProcessRunner& runner() { return runner_; }
+    PluginInstance& record() { return record_; }
+
+private:
+    HostInstance(const PluginLibrary& library, int sampleRate);
+
+    // Holds the plug-in's process mutex for one hand-over (OP_ProcessFunctionLock).
+    class ProcessLock;
+
+    const PluginLibrary& library_;
+    const PluginEntryPoints& op_;
+    PluginInstance record_{};
+    ProcessRunner runner_;
+    int sampleRate_;
+    bool created_ = false;
+};
+
+}  // namespace dynara::host

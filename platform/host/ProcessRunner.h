@@ -1,0 +1,76 @@
+// The side that runs an instance's process code. The framework reaches it through the execution
+// callback (load the code, deliver buffer chains, read meter words, mute, release); the host's
+// audio side calls `process` once per block.
+//
+// Everything that touches the process memory holds one lock, so buffer chains and meter reads
+// land between blocks, never inside one: the process functions keep their state in locals for a
+// whole block and store it back at its end, which would overwrite a change made meanwhile.
+#pragma once
+
+#include "OrvantaExecCallback.h"
+#include "ProcessCodeModule.h"
+#include "ProcessMemory.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace dynara::host {
+
+enum class RunStatus {
+    ok,
+    noProcessCode,    // nothing loaded yet, or released
+    badCoefficients,  // the coefficient block does not fit the memory it would address
+    badArguments,     // a negative frame count or null buffers
+};
+
+class ProcessRunner {
+public:
+    ProcessRunner() = default;
+    ProcessRunner(const ProcessRunner&) = delete;
+    ProcessRunner& operator=(const ProcessRunner&) = delete;
+
+    // The execution callback; `refCon` is the address of the runner (see refCon()).
+    static long execCallback(long selector, long refCon, void* a, void* b, void* c);
+    long refCon() { return static_cast<long>(reinterpret_cast<std::intptr_t>(this)); }
+
+    // The five callback commands, also callable directly. Each returns an OrvantaExecResult.
+    long loadProcessCode(const OrvantaExecProcessCode& code);
+    long deliverBuffers(const BUFFER_HEADER* chain);
+    long readStateWords(OrvantaExecWordRequest* requests, std::intptr_t count);
+    long setMute(bool muted);
+    long releaseProcessCode();
+
+    // Runs `frames` interleaved frames of the instance's channel count through the process
+    // function. Input and output may be the same memory.
+    RunStatus process(const float* input, float* output, int frames);
+
+    bool loaded() const;
+    int channels() const;
+    // The last load failure, for the host's error message.
+    std::string lastError() const;
+    // A copy of one state or coefficient word (for reports and tests); nullopt when not loaded.
+    std::optional<std::uint32_t> stateWord(int index) const;
+    std::optional<std::uint32_t> coefficientWord(int index) const;
+
+    // The bare process call on this runner's memory, for the benchmark's comparison.
+    DynaraProcessFunction boundFunction() const;
+
+private:
+    bool coefficientsFit() const;
+
+    mutable std::mutex mutex_;
+    std::unique_ptr<ProcessCodeModule> module_;
+    std::unique_ptr<ProcessMemory> memory_;
+    int inputs_ = 0;
+    int outputs_ = 0;
+    int layoutChannels_ = 0;  // channels of the work-buffer layout the bound function uses
+    bool muted_ = false;
+    std::uint64_t checkedGeneration_ = ~0ull;
+    bool coefficientsValid_ = false;
+    std::string lastError_;
+};
+
+}  // namespace dynara::host

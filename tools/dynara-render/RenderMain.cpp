@@ -1,0 +1,208 @@
+// dynara-render: runs an audio file through the Dynara plug-in by way of the host shell, the way a
+// digital audio workstation would, and writes the result with the plug-in's meter readings.
+#include "AudioFile.h"
+#include "DefaultProgram.h"
+#include "ExitCode.h"
+#include "HostInstance.h"
+#include "PluginLibrary.h"
+#include "ProgressBar.h"
+#include "RenderOptions.h"
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace dynara::render;
+using dynara::host::HostError;
+using dynara::host::HostInstance;
+using dynara::host::PluginLibrary;
+
+constexpr int lowestSampleRate = 2000;
+constexpr int highestSampleRate = 192000;
+constexpr const char* defaultPreset = "Loud";
+constexpr const char* defaultInputName = "dynara-default-input.wav";
+constexpr const char* defaultOutputName = "dynara-default-loud.wav";
+
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "error: %s\n", message.c_str());
+    return code;
+}
+
+int exitCodeFor(const HostError& error) {
+    switch (error.kind) {
+        case HostError::unknownPreset:
+            return exitUnknownPreset;
+        case HostError::unknownParameter:
+            return exitUnknownParameter;
+        case HostError::valueOutOfRange:
+            return exitValueOutOfRange;
+        default:
+            return exitPluginFailure;
+    }
+}
+
+// The plug-in installed with the tool: <prefix>/bin/dynara-render beside <prefix>/lib/Dynara.so.
+std::string installedPluginPath() {
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return "Dynara.so";
+    buffer[length] = '\0';
+    return (std::filesystem::path(buffer).parent_path().parent_path() / "lib" / "Dynara.so").string();
+}
+
+constexpr std::uint32_t subComponentFor(int channels) {
+    return channels == 1 ? OUFourCC("RI2M") : OUFourCC("RI2S");
+}
+
+int listPresets(HostInstance& instance) {
+    for (const std::string& name : instance.presetNames()) std::printf("\"%s\"\n", name.c_str());
+    return exitSuccess;
+}
+
+int listParameters(HostInstance& instance) {
+    std::printf("%-22s %-14s %10s %10s  %s\n", "name", "label", "minimum", "maximum", "units");
+    for (const auto& parameter : instance.parameters()) {
+        if (!parameter.savable) continue;  // the meters are read, not set
+        std::printf("%-22s %-14s %10g %10g  %s\n", parameter.name.c_str(), ("\"" + parameter.label + "\"").c_str(),
+                    parameter.minimum, parameter.maximum, parameter.units.c_str());
+    }
+    return exitSuccess;
+}
+
+void printMeters(const HostInstance& instance) {
+    std::printf("meters (hold values since the start):\n");
+    for (const auto& meter : instance.meters()) {
+        std::printf("  %-20s %8.2f dB   (position %4.0f of 1000)\n", meter.name.c_str(), meter.holdDb, meter.state);
+    }
+}
+
+// Renders `input` into `output`, aligned with the input when compensating: the first `latency`
+// output frames are the plug-in's delay and are dropped, and as many frames of silence are run
+// after the input to bring out its end.
+bool render(HostInstance& instance, const AudioData& input, AudioData& output, const RenderOptions& options,
+            HostError& error) {
+    const int channels = input.format.channels;
+    const std::int64_t frames = input.frames();
+    const std::int64_t delay = options.compensate ? instance.latency() : 0;
+    std::vector<float> source(input.samples);
+    source.resize(static_cast<std::size_t>((frames + delay) * channels), 0.0f);
+    std::vector<float> rendered(source.size(), 0.0f);
+
+    // Meters are read about twenty times a second, as an editor would, between blocks.
+    const std::int64_t meterInterval =
+        std::max<std::int64_t>(options.blockSize, input.format.sampleRate / 20 / options.blockSize * options.blockSize);
+    ProgressBar progress(frames + delay, input.format.sampleRate, !options.quiet);
+    for (std::int64_t done = 0; done < frames + delay;) {
+        const std::int64_t count = std::min(meterInterval, frames + delay - done);
+        if (!instance.process(source.data() + done * channels, rendered.data() + done * channels, count,
+                              options.blockSize, error)) {
+            return false;
+        }
+        if (!instance.refreshMeters(error)) return false;
+        done += count;
+        progress.update(done);
+    }
+    progress.finish();
+    output.format = input.format;
+    if (options.sampleFormat != 0) {
+        output.format.sndfileFormat = (input.format.sndfileFormat & SF_FORMAT_TYPEMASK) | options.sampleFormat;
+    }
+    const auto first = static_cast<std::ptrdiff_t>(delay * channels);
+    const auto last = static_cast<std::ptrdiff_t>((delay + frames) * channels);
+    output.samples.assign(rendered.begin() + first, rendered.begin() + last);
+    return true;
+}
+
+int run(const RenderOptions& options) {
+    const bool builtIn = options.inputPath.empty() && !options.listPresets && !options.listParams;
+    AudioData input;
+    std::string inputName = options.inputPath;
+    std::string outputPath = options.outputPath;
+    if (builtIn) {
+        input = makeDefaultProgram();
+        inputName = std::filesystem::absolute(defaultInputName).string();
+        outputPath = std::filesystem::absolute(defaultOutputName).string();
+    } else if (!options.inputPath.empty()) {
+        std::string error;
+        if (!readAudioFile(options.inputPath, input, error)) return fail(exitInputUnreadable, error);
+    } else {
+        input.format.sampleRate = 48000;
+        input.format.channels = 2;
+    }
+    const int channels = input.format.channels;
+    const int rate = input.format.sampleRate;
+    if (channels != 1 && channels != 2) {
+        return fail(exitUnsupportedInput, "'" + inputName + "' has " + std::to_string(channels) +
+                                              " channels; Dynara takes mono or stereo");
+    }
+    if (rate < lowestSampleRate || rate > highestSampleRate) {
+        return fail(exitUnsupportedInput, "'" + inputName + "' is at " + std::to_string(rate) +
+                                              " Hz; Dynara runs at " + std::to_string(lowestSampleRate) + " to " +
+                                              std::to_string(highestSampleRate) + " Hz");
+    }
+
+    std::string error;
+    const std::string pluginPath = options.pluginPath.empty() ? installedPluginPath() : options.pluginPath;
+    auto library = PluginLibrary::open(pluginPath, error);
+    if (!library) return fail(exitPluginFailure, error);
+    HostError hostError;
+    auto instance = HostInstance::create(*library, subComponentFor(channels), rate, hostError);
+    if (!instance) return fail(exitPluginFailure, hostError.message);
+    if (options.listPresets) return listPresets(*instance);
+    if (options.listParams) return listParameters(*instance);
+
+    const std::string preset = options.preset.value_or(builtIn ? defaultPreset : "");
+    if (!preset.empty() && !instance->loadPreset(preset, hostError)) {
+        return fail(exitCodeFor(hostError), hostError.message);
+    }
+    for (const auto& [name, value] : options.settings) {
+        double applied = 0.0;
+        if (!instance->setParameter(name, value, applied, hostError)) {
+            return fail(exitCodeFor(hostError), hostError.message);
+        }
+    }
+    if (options.bypass && !instance->setBypass(true, hostError)) return fail(exitPluginFailure, hostError.message);
+
+    AudioData output;
+    if (!render(*instance, input, output, options, hostError)) return fail(exitPluginFailure, hostError.message);
+
+    if (builtIn) {
+        std::int64_t unused = 0;
+        if (!writeAudioFile(inputName, input, unused, error)) return fail(exitOutputUnwritable, error);
+    }
+    std::int64_t clipped = 0;
+    if (!writeAudioFile(outputPath, output, clipped, error)) return fail(exitOutputUnwritable, error);
+
+    std::printf("%s: %lld frames, %d Hz, %s, %s\n", inputName.c_str(), static_cast<long long>(input.frames()), rate,
+                channels == 1 ? "mono" : "stereo", builtIn ? "built-in programme" : "input");
+    std::printf("preset: %s%s\n", preset.empty() ? "(none)" : ("\"" + preset + "\"").c_str(),
+                options.bypass ? ", bypassed" : "");
+    std::printf("latency: %d samples, %s\n", instance->latency(),
+                options.compensate ? "compensated (output aligned with the input)" : "not compensated");
+    std::printf("output: %s\n", std::filesystem::absolute(outputPath).string().c_str());
+    if (output.format.integerBits() > 0) {
+        std::printf("clipped: %lld samples beyond full scale\n", static_cast<long long>(clipped));
+    }
+    printMeters(*instance);
+    return exitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RenderOptions options;
+    std::string error;
+    if (!parseRenderOptions(argc, argv, options, error)) return fail(exitUsage, error);
+    if (options.help) {
+        std::fputs(renderUsage(), stdout);
+        return exitSuccess;
+    }
+    return run(options);
+}
