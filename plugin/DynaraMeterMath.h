@@ -25,3 +25,6 @@ double DynaraHighLevelGainDb(double k0, double k1, double b);
 
 // Boost of the low-level term at level b, in dB (0 or more; 0 when the term is off).
 double DynaraLowLevelBoostDb(bool on, double k3, double k4, double k5, double b);
+
+// SmoothRisingMeterValueAt timed by the framework's tick count (SmoothRisingMeterValue.cpp).
+double SmoothRisingMeterValue(double x, double previous, double* tickMemory);

@@ -1,0 +1,163 @@
+// The meter hook: reads the process functions' meter words, smooths or releases them, and sets the
+// meter parameters' states (their positions) and hold values (their real-world slots).
+#include <cmath>
+
+#include "DynaraMeterMath.h"
+#include "DynaraParamIndex.h"
+#include "DynaraValueOrder.h"
+#include "cDynara_ALG.h"
+
+namespace {
+constexpr long kLevelerMeterChannel = 5;
+constexpr double kMeterStateLow = 0.0;
+constexpr double kMeterStateHigh = 1000.0;
+
+double ClampedState(const sCONTROL_PARAM& param, double db) {
+    const double state = param.RealWorldToState(db);
+    return ClampValue(&kMeterStateLow, &kMeterStateHigh, &state);
+}
+}  // namespace
+
+long cDynara_ALG::UpdateMeterParamSelf(unsigned long index) {
+    if (index >= paramVector.size()) {
+        return 0;
+    }
+    Param(index).updateFlag = 0;
+    switch (index) {
+        case PARAM_OUT_VU_L:
+        case PARAM_OUT_VU_R:
+            return UpdateOutputMeter(index);
+        case PARAM_ENERGY:
+            Param(index).updateFlag = 3;
+            return UpdateEnergyAndLevelMeters();
+        case PARAM_ATTN:
+            return UpdateAttenuationMeter();
+        case PARAM_LEVELER_ATTN:
+            return UpdateLevelerMeter();
+        default:
+            return 0;
+    }
+}
+
+long cDynara_ALG::UpdateOutputMeter(unsigned long index) {
+    const int slot = index == PARAM_OUT_VU_L ? 0 : 1;
+    const long channel = index == PARAM_OUT_VU_L ? 21 : 22;
+    if (index == PARAM_OUT_VU_R && GetNumOutputs() < 2) {
+        return 0;
+    }
+    sCONTROL_PARAM& param = Param(index);
+    const long s = activeSetup;
+    param.updateFlag = 3;
+    if (processActive == 0) {
+        param.value[s] = 0.0;
+        return 0;
+    }
+    double v = 0.0;
+    if (IsNative()) {
+        // The peak word is reset to -1: a reading below 0 means no block ran since the last one.
+        v = ReadVU(channel, 1, -1.0);
+        if (v < 0.0) {
+            return 0;
+        }
+    } else {
+        v = std::fabs(ReadVU(channel, 1, 0.0));
+    }
+    const double released = ReleaseVU(v + 6e-8, meterLevel[slot], &meterTime[slot], 0.95, 0.0);
+    meterLevel[slot] = released;
+    if (released > 0.99999) {
+        param.currentImage = 1;
+    }
+    const double db = 20.0 * std::log10(released);
+    param.value[s] = ClampedState(param, db);
+    if (!(db < param.value[s + 2])) {
+        param.value[s + 2] = db;
+    }
+    return 0;
+}
+
+long cDynara_ALG::UpdateAttenuationMeter() {
+    sCONTROL_PARAM& param = Param(PARAM_ATTN);
+    const long s = activeSetup;
+    param.updateFlag = 3;
+    if (processActive == 0) {
+        param.value[s] = 1000.0;
+        return 0;
+    }
+    // The running minimum is reset to 1: a reading of 1 or more means no block ran since.
+    const double v = ReadVU(attnMeterChannel, 1, 1.0);
+    if (v >= 1.0) {
+        return 0;
+    }
+    double x = v * gainCorrection;
+    if (IsNative()) {
+        x = SmoothRisingMeterValue(x, meterLevel[2], &meterTime[2]);
+        meterLevel[2] = x;
+    }
+    const DynaraAttenuationReading reading = DynaraAttenuationMeter(x);
+    param.value[s] = static_cast<double>(reading.state);
+    const double db = 20.0 * reading.log10Gain;
+    if (param.value[s + 2] > db) {
+        param.value[s + 2] = db;
+    }
+    return 0;
+}
+
+long cDynara_ALG::UpdateLevelerMeter() {
+    sCONTROL_PARAM& param = Param(PARAM_LEVELER_ATTN);
+    const long s = activeSetup;
+    param.updateFlag = 3;
+    if (processActive == 0) {
+        param.value[s] = 0.0;
+        return 0;
+    }
+    const DynaraLevelerReading reading = DynaraLevelerMeter(ReadVU(kLevelerMeterChannel, 0, 0.0));
+    if (reading.db < param.value[s + 2]) {
+        param.value[s + 2] = reading.db;
+    }
+    param.value[s] = static_cast<double>(reading.state);
+    return 0;
+}
+
+long cDynara_ALG::UpdateEnergyAndLevelMeters() {
+    if (paramVector.size() < kDynaraParamCount) {
+        return 0;
+    }
+    const long s = activeSetup;
+    double a = vuFloor;
+    if (processActive != 0) {
+        const double v = ReadVU(gateMeterChannel, 0, 0.0);
+        if (v > vuFloor) {
+            a = v;
+        }
+    }
+    const double b = ReleaseVU(a, meterLevel[3], &meterTime[3], 0.9, 0.0);
+    meterLevel[3] = b;
+
+    sCONTROL_PARAM& energy = Param(PARAM_ENERGY);
+    const double energyDb = 20.0 * std::log10(b);
+    energy.value[s] = ClampedState(energy, energyDb);
+    if (!(energyDb < energy.value[s + 2])) {
+        energy.value[s + 2] = energyDb;
+    }
+
+    const double* row = setupBlock[s];
+    sCONTROL_PARAM& high = Param(PARAM_HL_VU);
+    const double highDb = DynaraHighLevelGainDb(row[0], row[1], b);
+    high.value[s] = ClampedState(high, highDb);
+    if (row[1] == 1.0) {
+        high.value[s + 2] = 0.0;
+    } else if (highDb < high.value[s + 2]) {
+        high.value[s + 2] = highDb;
+    }
+    high.updateFlag = 3;
+
+    const bool lowOn = secondEdition || static_cast<long>(RealWorld(PARAM_LOWTHRESH_ON)) != 0;
+    sCONTROL_PARAM& low = Param(PARAM_LL_VU);
+    const double lowDb = DynaraLowLevelBoostDb(lowOn, row[3], row[4], row[5], b);
+    low.value[s] = ClampedState(low, lowDb);
+    if (!(lowDb < low.value[s + 2])) {
+        low.value[s + 2] = lowDb;
+    }
+    low.updateFlag = 3;
+    return 0;
+}

@@ -1,0 +1,66 @@
+// The initial state block and the start contents of the cyclic work buffer.
+#include <cstdint>
+
+#include "DynaraInitialStates.h"
+#include "DynaraParamIndex.h"
+#include "OURand.h"
+#include "cDynara_ALG.h"
+
+BUFFER_HEADER* cDynara_ALG::InitStatesSelf() {
+    if (paramVector.size() >= kDynaraParamCount) {
+        for (unsigned long meter : {PARAM_ATTN, PARAM_ENERGY, PARAM_LEVELER_ATTN, PARAM_OUT_VU_L, PARAM_OUT_VU_R}) {
+            Param(meter).updateFlag = 3;
+        }
+        const long s = activeSetup;
+        Param(PARAM_OUT_VU_L).value[s] = 0.0;
+        Param(PARAM_OUT_VU_R).value[s] = 0.0;
+        Param(PARAM_ATTN).value[s] = 1000.0;
+        Param(PARAM_ENERGY).value[s] = 0.0;
+    }
+
+    BUFFER_HEADER* states = NewBuffer(0, bufferTarget, 0, statesStart, GetStatesNum(), 0);
+    if (states == nullptr) {
+        return nullptr;
+    }
+    ComputeBlockSizes();
+    GetInitialStatesSelf(states->data);
+
+    const sEXT_BUFF* record = GetExternalBuffer(0);
+    if (record == nullptr) {
+        return states;
+    }
+    BUFFER_HEADER* work = NewBuffer(500, bufferTarget, 0, record->address, record->entryCount, record->attribute);
+    if (work == nullptr || fracConverter == nullptr) {
+        return ChainBufs(states, work);
+    }
+    const DynaraBlockSizes sizes = CurrentBlockSizes();
+    const bool native = IsNative();
+    const DynaraWordConverters converters = Converters();
+    char* next = work->data;
+    for (long i = 0; i < record->entryCount; ++i) {
+        next = WriteDynaraWord(DynaraWord::Fraction(DynaraWorkBufferStartValue(i, sizes, native)), converters, next);
+    }
+    return ChainBufs(states, ChainBufs(nullptr, work));
+}
+
+long cDynara_ALG::GetInitialStatesSelf(char* data) {
+    const sEXT_BUFF* workBuffer = GetExternalBuffer(0);
+    if (workBuffer == nullptr || data == nullptr || !HasParameters()) {
+        return 0;
+    }
+    const DynaraWordConverters converters = Converters();
+    char* next = data;
+    for (long i = 0; i < GetStatesNum(); ++i) {
+        next = WriteDynaraWord(DynaraWord::Fraction(0.0), converters, next);
+    }
+
+    DynaraStateInputs inputs;
+    // Each instance seeds its dither from its own address.
+    inputs.ditherSeed = static_cast<std::int32_t>(OURand(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this))));
+    inputs.workBufferAddress = static_cast<std::int32_t>(workBuffer->address);
+    const sEXT_BUFF* tables = GetExternalBuffer(1);
+    inputs.tablesAddress = tables != nullptr ? static_cast<std::int32_t>(tables->address) : 0;
+    const auto words = ComputeInitialStateWords(inputs, CurrentBlockSizes(), sampleRate, IsNative());
+    WriteDynaraWords(words.data(), words.size(), converters, data);
+    return 1;
+}

@@ -1,0 +1,80 @@
+// The product's algorithm: one object per plug-in instance. It fixes the channel count and the
+// edition from the sub-component code, sizes the look-ahead from the sample rate and computes the
+// coefficient, state and external-buffer words that the process functions run on, reacts to
+// parameter changes and turns the process functions' meter words into meter states.
+#pragma once
+
+#include <cstdint>
+
+#include "DynaraBlockSizes.h"
+#include "DynaraDynamicsCoefs.h"
+#include "DynaraWordList.h"
+#include "cALGORITHM.h"
+
+class cDynara_ALG : public cALGORITHM {
+public:
+    cDynara_ALG(OrvantaComponentInfo& info, OTResContainerType* container);
+    ~cDynara_ALG() override;
+
+    void SetBypassCoefsSelf() override;
+    long UpdateMeterParamSelf(unsigned long index) override;
+    long GetInitialStatesSelf(char* data) override;
+    long PrepareScaleFunctionsMapSelf(ScaleFunctionsMap& map) override;
+    long PrepareDisplayFunctionsMapSelf(DisplayFunctionsMap& map) override;
+
+    // Look-ahead, ring and boxcar lengths for the current sample rate and channel count; also the
+    // processing delay.
+    void ComputeBlockSizes();
+    // Words 0 to 4 (leveler) and 5 to 22 (dynamics) of the active setup's block. A non-zero
+    // request asks for an update buffer with a copy of the words, made only while processing is
+    // active and not bypassed.
+    BUFFER_HEADER* UpdateLevelerCoefs(short request);
+    BUFFER_HEADER* UpdateDynamicsCoefs(short request);
+    // The release tables as buffers for external buffer 1; null without that buffer.
+    BUFFER_HEADER* BuildReleaseTables();
+    // Refreshes the gate-energy meter and the two level meters derived from it.
+    long UpdateEnergyAndLevelMeters();
+
+protected:
+    void CopySetupSelf(long fromSetup, long toSetup) override;
+    BUFFER_HEADER* UpdateParamStateSelf(unsigned long index) override;
+    BUFFER_HEADER* InitCoefsSelf() override;
+    BUFFER_HEADER* InitStatesSelf() override;
+    void UpdateProcessCodeDescsSelf() override;
+
+    // Per setup the source values of the dynamics words, which the level meters read too.
+    double setupBlock[kNumPluginSetups][8] = {};
+    std::int32_t blockSize = 0;
+    std::int32_t blockLog2 = 0;
+    std::int32_t ringLength = 0;
+    std::int32_t boxcarLength1 = 0;
+    std::int32_t boxcarLength2 = 0;
+    std::int32_t gainShift = 0;
+    double gainCorrection = 0.0;
+    std::int16_t attnMeterChannel = 0;  // state word of the running minimum of the final gain
+    std::int16_t gateMeterChannel = 0;  // state word of the gate's peak hold
+    // Smoothed meters in the order output left, output right, attenuation, gate energy.
+    double meterLevel[4] = {};
+    double meterTime[4] = {};
+    double vuFloor = 0.0;
+    bool secondEdition = false;
+
+private:
+    DynaraWordConverters Converters() const;
+    // The parameter list is read and the framework has set its converters.
+    bool HasParameters() const;
+    DynaraBlockSizes CurrentBlockSizes() const;
+    sCONTROL_PARAM& Param(unsigned long index) { return paramVector[index]; }
+    double RealWorld(unsigned long index) { return paramVector[index].value[activeSetup + 2]; }
+    bool SwitchOn(unsigned long index) { return static_cast<long>(RealWorld(index)) != 0; }
+    // The update buffer of a coefficient group: a copy of `count` words from `firstWord` of the
+    // active block, or null.
+    BUFFER_HEADER* MakeUpdateBuffer(short request, long firstWord, long count);
+    void ResetOutputMeters();
+    long UpdateOutputMeter(unsigned long index);
+    long UpdateAttenuationMeter();
+    long UpdateLevelerMeter();
+};
+
+// Makes the algorithm of a new instance; null when it cannot be allocated.
+cDynara_ALG* CreateAlgInstance(OrvantaComponentInfo& info, OTResContainerType* container);

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DisplayRLSType.h"
+#include "DynaraScale.h"
+
+namespace {
+
+sSCALE_INFO Scale(double minimum, double maximum, double var) {
+    sSCALE_INFO s;
+    s.minimum = minimum;
+    s.maximum = maximum;
+    s.var = var;
+    s.resolution = 0.1;
+    s.invResolution = 1.0 / 0.1;
+    return s;
+}
+
+TEST(DynaraScale, ThresholdScaleBothWays) {
+    sSCALE_INFO s = Scale(-48, 0, -96);
+    struct ToState {
+        double x, state;
+    };
+    for (const ToState& c : {ToState{-48, 0}, ToState{0, 1000}, ToState{-24, 338.39}, ToState{-80, -355.85}}) {
+        EXPECT_NEAR(DynaraScaleRealWorldToState(c.x, &s), c.state, 0.005) << c.x;
+    }
+    EXPECT_EQ(DynaraScaleRealWorldToState(-48, &s), 0.0);
+    EXPECT_EQ(DynaraScaleRealWorldToState(0, &s), 1000.0);
+    struct ToRealWorld {
+        double state, x;
+    };
+    const ToRealWorld cases[] = {{0, -48.0}, {250, -29.6}, {500, -15.0}, {750, -4.7}, {1000, 0.0},
+                                 {-5, -48.0}, {1200, 0.0}};
+    for (const ToRealWorld& c : cases) {
+        // The nearest multiple of the resolution, as the multiplication by 0.1 forms it.
+        EXPECT_EQ(DynaraScaleStateToRealWorld(c.state, &s), std::round(c.x * 10) * 0.1) << c.state;
+    }
+}
+
+TEST(DynaraScale, PositiveGainScale) {
+    sSCALE_INFO s = Scale(0, 48, 96);
+    EXPECT_NEAR(DynaraScaleRealWorldToState(24, &s), 661.61, 0.005);
+    EXPECT_EQ(DynaraScaleStateToRealWorld(500, &s), 150 * 0.1);
+    EXPECT_EQ(DynaraScaleStateToRealWorld(0, &s), 0.0);
+    // A value whose quotient with var is negative has no real power: not a number, passed on.
+    EXPECT_TRUE(std::isnan(DynaraScaleRealWorldToState(-6, &s)));
+}
+
+TEST(DisplayRLSType, WordByTruncatedValue) {
+    struct Case {
+        double realWorld;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, "Loud"}, Case{1.7, "Loud"}, Case{0, "Soft"}, Case{0.9, "Soft"}, Case{2, "Soft"}}) {
+        OCFixedString<15> text("previous text");
+        DisplayRLSType(123.0, c.realWorld, text);
+        EXPECT_STREQ(text.c_str(), c.text) << c.realWorld;
+    }
+    OCFixedString<3> tiny;
+    DisplayRLSType(0, 1, tiny);
+    EXPECT_STREQ(tiny.c_str(), "Lou");
+}
+
+}  // namespace
