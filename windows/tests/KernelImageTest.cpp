@@ -4,10 +4,13 @@
 
 #include "KernelDll.h"
 
+#include <cxxabi.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -48,6 +51,16 @@ std::set<std::string> importedLibraries(HMODULE module) {
     return names;
 }
 
+// A C++ export under its readable name; a plain C name stays as it is.
+std::string readable(const std::string& name) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+    if (status != 0 || demangled == nullptr) return name;
+    std::string result = demangled;
+    std::free(demangled);
+    return result;
+}
+
 class KernelImage : public testing::TestWithParam<WindowsKernelTarget> {
 protected:
     void SetUp() override {
@@ -64,9 +77,14 @@ TEST_P(KernelImage, IsA32BitX86Library) {
     EXPECT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
 }
 
-TEST_P(KernelImage, ExportsTheProcessFunctionsUnderPlainNames) {
-    const std::set<std::string> expected = {"OndynMproc", "OndynSproc"};
-    EXPECT_EQ(exportedNames(dll.module()), expected);
+TEST_P(KernelImage, ExportsTheProcessFunctionsUnderPlainNamesAndTheStringRevision) {
+    // The same interface as the Linux build's export map, and nothing of the library's own.
+    const std::set<std::string> expected(std::begin(windowsKernelExports), std::end(windowsKernelExports));
+    std::set<std::string> exported;
+    for (const std::string& name : exportedNames(dll.module())) exported.insert(readable(name));
+    EXPECT_EQ(exported, expected);
+    EXPECT_EQ(expected.count("OndynMproc"), 1u);
+    EXPECT_EQ(expected.count("OndynSproc"), 1u);
     EXPECT_NE(dll.mono(), nullptr);
     EXPECT_NE(dll.stereo(), nullptr);
     // Neither the leading underscore of a C symbol nor a stdcall suffix may show.
