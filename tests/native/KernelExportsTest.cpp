@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,11 +47,13 @@ std::string demangled(const std::string& name) {
 std::set<std::string> revisionNamesOfTheVersionScript() {
     std::ifstream map(DYNARA_KERNEL_MAP);
     std::set<std::string> names;
-    const std::regex quoted("^\\s*\"(.*)\";\\s*$");
     std::string line;
-    std::smatch match;
     while (std::getline(map, line)) {
-        if (std::regex_match(line, match, quoted)) names.insert(match[1]);
+        const std::size_t open = line.find('"');
+        const std::size_t close = line.rfind("\";");
+        if (open != std::string::npos && close != std::string::npos && close > open) {
+            names.insert(line.substr(open + 1, close - open - 1));
+        }
     }
     return names;
 }
