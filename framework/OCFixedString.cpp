@@ -35,3 +35,14 @@ template OCFixedString<511>::OCFixedString(const char* const);
 template OCFixedString<511>& OCFixedString<511>::operator=(const OCFixedString<511>&);
 
 template OCFixedString<1023>& OCFixedString<1023>::operator=(const OCFixedString<1023>&);
+
+// The storage follows the base's three fields; records that embed these strings rely on the sizes.
+static_assert(sizeof(OCFixedString<3>) == 16);
+static_assert(sizeof(OCFixedString<4>) == 20);
+static_assert(sizeof(OCFixedString<15>) == 28);
+static_assert(sizeof(OCFixedString<31>) == 44);
+static_assert(sizeof(OCFixedString<63>) == 76);
+static_assert(sizeof(OCFixedString<127>) == 140);
+static_assert(sizeof(OCFixedString<255>) == 268);
+static_assert(sizeof(OCFixedString<511>) == 524);
+static_assert(sizeof(OCFixedString<1023>) == 1036);

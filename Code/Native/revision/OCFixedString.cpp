@@ -31,3 +31,5 @@ OCFixedString<N>& OCFixedString<N>::operator=(const OCFixedString& other)
 }
 
 template class OCFixedString<4>;
+
+static_assert(sizeof(OCFixedString<4>) == 20);
