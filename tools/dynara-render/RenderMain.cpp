@@ -149,6 +149,18 @@ int run(const RenderOptions& options) {
     }
 
     std::string error;
+    // Refuse an output that cannot be written before spending the time to render it.
+    std::error_code sameFileError;
+    if (!builtIn && !outputPath.empty() && std::filesystem::equivalent(inputName, outputPath, sameFileError)) {
+        return fail(exitUsage, "OUTPUT must not be the INPUT file");
+    }
+    if (!outputPath.empty()) {
+        const std::filesystem::path folder = std::filesystem::absolute(outputPath).parent_path();
+        if (!std::filesystem::is_directory(folder)) {
+            return fail(exitOutputUnwritable, "cannot write '" + outputPath + "': the folder '" + folder.string() +
+                                                  "' does not exist");
+        }
+    }
     const std::string pluginPath = options.pluginPath.empty() ? installedPluginPath() : options.pluginPath;
     auto library = PluginLibrary::open(pluginPath, error);
     if (!library) return fail(exitPluginFailure, error);

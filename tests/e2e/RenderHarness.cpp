@@ -1,0 +1,172 @@
+#include "RenderHarness.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace dynara::e2e {
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+int bitsOf(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_16: return 16;
+        case SF_FORMAT_PCM_24: return 24;
+        case SF_FORMAT_PCM_32: return 32;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dynara-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    root_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+    const std::string outPath = workingFolder + "/.stdout";
+    const std::string errPath = workingFolder + "/.stderr";
+    std::vector<std::string> words{DYNARA_RENDER_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // The tool writes the built-in programme into its working folder.
+    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, DYNARA_RENDER_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    RenderRun run;
+    if (spawned != 0) return run;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = slurp(outPath);
+    run.err = slurp(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return run;
+}
+
+void writeAudio(const std::string& path, const Audio& audio) {
+    SF_INFO info{};
+    info.samplerate = audio.rate;
+    info.channels = audio.channels;
+    info.format = audio.format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
+    const int bits = bitsOf(audio.format);
+    if (bits > 0) {
+        // Integers are written exactly: the test material is made on the file's own grid.
+        std::vector<int> words(audio.samples.size());
+        const double scale = std::ldexp(1.0, bits - 1);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const double value = std::clamp(std::nearbyint(audio.samples[i] * scale), -scale, scale - 1.0);
+            words[i] = static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)) << (32 - bits));
+        }
+        sf_writef_int(file, words.data(), audio.frames());
+    } else {
+        sf_command(file, SFC_SET_CLIPPING, nullptr, SF_FALSE);
+        sf_writef_double(file, audio.samples.data(), audio.frames());
+    }
+    sf_close(file);
+}
+
+Audio readAudio(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) throw std::runtime_error("cannot read " + path + ": " + sf_strerror(nullptr));
+    Audio audio;
+    audio.rate = info.samplerate;
+    audio.channels = info.channels;
+    audio.format = info.format;
+    audio.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+    const int bits = bitsOf(info.format);
+    if (bits > 0) {
+        std::vector<int> words(audio.samples.size());
+        sf_readf_int(file, words.data(), info.frames);
+        for (std::size_t i = 0; i < words.size(); ++i) audio.samples[i] = words[i] * 0x1p-31;
+    } else {
+        sf_readf_double(file, audio.samples.data(), info.frames);
+    }
+    sf_close(file);
+    return audio;
+}
+
+bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+Audio bursts(int rate, int channels, int format, double seconds, double levelDb) {
+    Audio audio{rate, channels, format, {}};
+    const auto frames = static_cast<std::int64_t>(seconds * rate);
+    audio.samples.assign(static_cast<std::size_t>(frames * channels), 0.0);
+    const double peak = std::pow(10.0, levelDb / 20.0);
+    const double burst = 0.2 * rate;  // 200 ms on, 100 ms off
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const double position = std::fmod(static_cast<double>(i), 1.5 * burst);
+        if (position >= burst) continue;
+        const double envelope = std::sin(M_PI * position / burst);
+        const double t = static_cast<double>(i) / rate;
+        const double voice = 0.6 * std::sin(2 * M_PI * 150 * t) + 0.3 * std::sin(2 * M_PI * 450 * t) +
+                             0.1 * std::sin(2 * M_PI * 1350 * t);
+        for (int c = 0; c < channels; ++c) {
+            audio.samples[static_cast<std::size_t>(i * channels + c)] = peak * envelope * voice * (c == 0 ? 1.0 : 0.7);
+        }
+    }
+    return audio;
+}
+
+double peakDb(const Audio& audio, int channel, std::int64_t first, std::int64_t last) {
+    if (last < 0) last = audio.frames();
+    double peak = 0.0;
+    for (std::int64_t i = first; i < last; ++i) peak = std::max(peak, std::fabs(audio.at(i, channel)));
+    return 20.0 * std::log10(peak);
+}
+
+double rmsDb(const Audio& audio, std::int64_t first, std::int64_t last) {
+    double sum = 0.0;
+    for (std::int64_t i = first; i < last; ++i) {
+        for (int c = 0; c < audio.channels; ++c) sum += audio.at(i, c) * audio.at(i, c);
+    }
+    return 10.0 * std::log10(sum / static_cast<double>((last - first) * audio.channels));
+}
+
+double printedValue(const std::string& out, const std::string& label) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line.compare(start, label.size(), label) != 0) continue;
+        return std::strtod(line.c_str() + start + label.size(), nullptr);
+    }
+    return NAN;
+}
+
+}  // namespace dynara::e2e

@@ -1,0 +1,60 @@
+// Runs the built dynara-render the way a person would, on audio files made for the test in a
+// private temporary folder, and reads back what it wrote.
+#pragma once
+
+#include <sndfile.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dynara::e2e {
+
+struct RenderRun {
+    int exitCode = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+struct Audio {
+    int rate = 0;
+    int channels = 0;
+    int format = 0;              // libsndfile format code
+    std::vector<double> samples; // interleaved, full scale 1.0; integers exactly n / 2^(bits-1)
+
+    std::int64_t frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
+    double at(std::int64_t frame, int channel) const {
+        return samples[static_cast<std::size_t>(frame * channels + channel)];
+    }
+};
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string path(const std::string& name) const { return root_ + "/" + name; }
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+};
+
+// Runs dynara-render with the arguments in `workingFolder`.
+RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder);
+
+void writeAudio(const std::string& path, const Audio& audio);
+Audio readAudio(const std::string& path);
+bool fileExists(const std::string& path);
+
+// Test material: speech-like bursts at the given level (dBFS) over `seconds`.
+Audio bursts(int rate, int channels, int format, double seconds, double levelDb);
+
+double peakDb(const Audio& audio, int channel, std::int64_t first = 0, std::int64_t last = -1);
+double rmsDb(const Audio& audio, std::int64_t first, std::int64_t last);
+
+// The value printed on the line of stdout that starts (after blanks) with `label`; NaN if none.
+double printedValue(const std::string& out, const std::string& label);
+
+}  // namespace dynara::e2e
