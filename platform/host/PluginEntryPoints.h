@@ -1,29 +1,27 @@
-// The plug-in library's entry points that the host shell drives, bound by their plain names.
-// Every one takes the instance record first and answers a long result code (0 is success).
+// The plug-in library's entry points that the host shell drives, bound by their plain names and
+// typed by the library's own declarations. Every one takes the instance record first and answers
+// a long result code (0 is success).
 #pragma once
 
-#include "BUFFER_HEADER.h"
-#include "OCFourCC.h"
-#include "OrvantaExecCallback.h"
-#include "PluginInstance.h"
+#include "DynaraEntryPoints.h"
 
 #include <string>
 
 namespace dynara::host {
 
 struct PluginEntryPoints {
-    long (*createInstance)(PluginInstance*) = nullptr;
-    long (*deleteInstance)(PluginInstance*) = nullptr;
-    long (*initAlgToHardware)(PluginInstance*, OrvantaExecCallBack, long refCon, long sampleRate) = nullptr;
-    long (*setProcessActive)(PluginInstance*, long active) = nullptr;
-    long (*setBypass)(PluginInstance*, short bypass) = nullptr;
-    long (*setMute)(PluginInstance*, bool mute) = nullptr;
-    long (*updatePar)(PluginInstance*, unsigned long index, long state, BUFFER_HEADER** update) = nullptr;
-    long (*getParamState)(PluginInstance*, unsigned long index, double* state) = nullptr;
-    long (*processFunctionLock)(PluginInstance*, bool obtain) = nullptr;
-    long (*metersReadFromDSP)(PluginInstance*) = nullptr;
-    long (*setActiveSetupType)(PluginInstance*, OCFourCC setup) = nullptr;
-    long (*getActiveSetupType)(PluginInstance*, OCFourCC* setup) = nullptr;
+    decltype(&OP_CreateInstance) createInstance = nullptr;
+    decltype(&OP_DeleteInstance) deleteInstance = nullptr;
+    decltype(&OP_InitAlgToHardware) initAlgToHardware = nullptr;
+    decltype(&OP_SetProcessActive) setProcessActive = nullptr;
+    decltype(&OP_SetBypass) setBypass = nullptr;
+    decltype(&OP_SetMute) setMute = nullptr;
+    decltype(&OP_UpdatePar) updatePar = nullptr;
+    decltype(&OP_GetParamState) getParamState = nullptr;
+    decltype(&OP_ProcessFunctionLock) processFunctionLock = nullptr;
+    decltype(&OP_MetersReadFromDSP) metersReadFromDSP = nullptr;
+    decltype(&OP_SetActiveSetupType) setActiveSetupType = nullptr;
+    decltype(&OP_GetActiveSetupType) getActiveSetupType = nullptr;
 
     // Binds every entry point above from a loaded library; on failure names the first missing.
     bool bind(void* libraryHandle, std::string& missing);

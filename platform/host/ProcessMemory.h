@@ -40,6 +40,9 @@ public:
     std::size_t externalWords(std::size_t index) const {
         return index < externalData_.size() ? externalData_[index].size() : 0;
     }
+    const std::vector<std::vector<std::uint32_t>>& externalData() const { return externalData_; }
+    const std::vector<std::uint32_t>& coefWords() const { return coefs_; }
+    const std::vector<std::uint32_t>& stateWords() const { return states_; }
     int statesNum() const { return statesNum_; }
     int coefsNum() const { return coefsNum_; }
 

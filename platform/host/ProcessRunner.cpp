@@ -196,3 +196,13 @@ DynaraProcessFunction ProcessRunner::boundFunction() const {
 }
 
 }  // namespace dynara::host
+
+namespace dynara::host {
+
+std::optional<ProcessRunner::MemoryCopy> ProcessRunner::copyMemory() const {
+    std::lock_guard lock(mutex_);
+    if (!memory_) return std::nullopt;
+    return MemoryCopy{memory_->coefWords(), memory_->stateWords(), memory_->externalData()};
+}
+
+}  // namespace dynara::host

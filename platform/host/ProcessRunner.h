@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dynara::host {
 
@@ -55,8 +56,15 @@ public:
     std::optional<std::uint32_t> stateWord(int index) const;
     std::optional<std::uint32_t> coefficientWord(int index) const;
 
-    // The bare process call on this runner's memory, for the benchmark's comparison.
+    // The bound process function and a copy of the memory it runs on, so that a benchmark can
+    // call it bare on the same data.
+    struct MemoryCopy {
+        std::vector<std::uint32_t> coefs;
+        std::vector<std::uint32_t> states;
+        std::vector<std::vector<std::uint32_t>> externals;
+    };
     DynaraProcessFunction boundFunction() const;
+    std::optional<MemoryCopy> copyMemory() const;
 
 private:
     bool coefficientsFit() const;

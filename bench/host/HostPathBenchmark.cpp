@@ -1,0 +1,111 @@
+// The whole host path (entry points, buffer hand-over, process runner, process code) against the
+// bare process function on the same memory, for the built-in programme: 11 s of stereo at
+// 48000 Hz through the preset "Loud". Block size is the argument; meters are read twenty times a
+// second of audio on the host path, as dynara-render does.
+#include "DefaultProgram.h"
+#include "HostInstance.h"
+#include "PluginLibrary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace dynara::host;
+
+const dynara::render::AudioData& programme() {
+    static const dynara::render::AudioData audio = dynara::render::makeDefaultProgram();
+    return audio;
+}
+
+struct LoadedPlugin {
+    std::unique_ptr<PluginLibrary> library;
+    std::unique_ptr<HostInstance> instance;
+};
+
+LoadedPlugin& plugin() {
+    static LoadedPlugin loaded = [] {
+        LoadedPlugin made;
+        std::string error;
+        made.library = PluginLibrary::open(DYNARA_PLUGIN_PATH, error);
+        HostError hostError;
+        if (made.library) made.instance = HostInstance::create(*made.library, OUFourCC("RI2S"), 48000, hostError);
+        if (made.instance && !made.instance->loadPreset("Loud", hostError)) made.instance.reset();
+        if (!made.instance) {
+            std::fprintf(stderr, "cannot set up the plug-in: %s%s\n", error.c_str(), hostError.message.c_str());
+            std::exit(1);
+        }
+        return made;
+    }();
+    return loaded;
+}
+
+void reportFrames(benchmark::State& state, std::int64_t frames, int block) {
+    const double total = static_cast<double>(frames);
+    state.counters["x_realtime"] = benchmark::Counter(total / 48000.0, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        total * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel("block " + std::to_string(block));
+}
+
+void HostPath(benchmark::State& state) {
+    const int block = static_cast<int>(state.range(0));
+    const auto& audio = programme();
+    HostInstance& instance = *plugin().instance;
+    std::vector<float> output(audio.samples.size());
+    const std::int64_t frames = audio.frames();
+    const std::int64_t meterInterval = std::max<std::int64_t>(block, 2400 / block * block);
+    HostError error;
+    for (auto _ : state) {
+        for (std::int64_t done = 0; done < frames; done += meterInterval) {
+            const std::int64_t count = std::min(meterInterval, frames - done);
+            if (!instance.process(audio.samples.data() + done * 2, output.data() + done * 2, count, block, error) ||
+                !instance.refreshMeters(error)) {
+                state.SkipWithError(error.message.c_str());
+                return;
+            }
+        }
+        benchmark::DoNotOptimize(output.data());
+    }
+    reportFrames(state, frames, block);
+}
+
+void BareFunction(benchmark::State& state) {
+    const int block = static_cast<int>(state.range(0));
+    const auto& audio = programme();
+    ProcessRunner& runner = plugin().instance->runner();
+    const DynaraProcessFunction function = runner.boundFunction();
+    ProcessRunner::MemoryCopy memory = runner.copyMemory().value();
+    std::vector<ExternalBufferRef> externals(memory.externals.size());
+    for (std::size_t i = 0; i < externals.size(); ++i) externals[i].data = memory.externals[i].data();
+    auto* coefs = reinterpret_cast<DynaraCoefBlock*>(memory.coefs.data());
+    auto* states = reinterpret_cast<DynaraStateBlock*>(memory.states.data());
+    std::vector<float> output(audio.samples.size());
+    const int frames = static_cast<int>(audio.frames());
+    for (auto _ : state) {
+        for (int done = 0; done < frames; done += block) {
+            ProcessChannelDesc in[2]{};
+            ProcessChannelDesc out[2]{};
+            for (int c = 0; c < 2; ++c) {
+                in[c].samples = const_cast<float*>(audio.samples.data()) + done * 2 + c;
+                in[c].stride = 2;
+                out[c].samples = output.data() + done * 2 + c;
+                out[c].stride = 2;
+            }
+            std::int32_t processed = 0;
+            function(in, 2, std::min(block, frames - done), out, 0, &processed, coefs, states, externals.data());
+        }
+        benchmark::DoNotOptimize(output.data());
+    }
+    reportFrames(state, frames, block);
+}
+
+BENCHMARK(BareFunction)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(HostPath)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
