@@ -6,6 +6,9 @@ set(DYNARA_ARCH_FLAGS -m32 -msse2 -mfpmath=sse -mstackrealign -ffp-contract=off)
 set(DYNARA_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
 
 add_compile_options(${DYNARA_ARCH_FLAGS} ${DYNARA_WARNING_FLAGS})
+# Inline variables and template statics stay local to each library: a process-wide unique binding
+# would let one library's copy serve the others and keep every library from unloading.
+add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 add_link_options(-m32)
 
 if(DYNARA_SANITIZE)
