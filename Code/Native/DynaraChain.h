@@ -3,6 +3,13 @@
 // Every operation below is part of the chain's definition: float where a value is float (rounded
 // after every operation), double where it is double, the tie rules of min and max, the truncations
 // and saturations of the table indices, floor, and the left-to-right order of the gain filter.
+//
+// A call runs in sub-blocks of at most t samples, each in passes: the independent arithmetic
+// (divisions, conversions, outputs) then runs apart from the recursions, so that the processor can
+// overlap the samples of a pass instead of waiting on one long chain per sample. Each pass performs
+// exactly the operations of the chain for its samples, in the chain's order for every value, so
+// every output, state word and work-buffer word is the one the chain as written gives. What makes
+// the split exact is the way the work buffer ages (see DynaraSubBlock.h).
 #pragma once
 
 #include "DynaraProcessLayout.h"
@@ -13,12 +20,12 @@
 
 namespace DynaraChain {
 
-inline constexpr float guardOffset = 1e-30f;                 // keeps silence out of denormals
+inline constexpr float guardOffset = 1e-30f;                   // keeps silence out of denormals
 inline constexpr double inverse2Pow31 = 4.656612873077393e-10;  // 2^-31
 inline constexpr double gateScaleFactor = 65536.0;
-inline constexpr double gainQuantFactor = 2147483648.0;      // 2^31
-inline constexpr std::uint32_t ditherMultiplier = 10368889u;  // 0x9E3779
-inline constexpr double ditherScale = 2.3283064365385e-10;    // just below 2^-32
+inline constexpr double gainQuantFactor = 2147483648.0;        // 2^31
+inline constexpr std::uint32_t ditherMultiplier = 10368889u;    // 0x9E3779
+inline constexpr double ditherScale = 2.3283064365385e-10;      // just below 2^-32
 inline constexpr std::int32_t highestTableIndex = DynaraExternal::releaseTableEntries - 1;
 
 // min yields x when x < y, otherwise y; max yields x when x > y, otherwise y (minss / maxss).
@@ -33,8 +40,6 @@ inline float absOf(float x) {
     return x;
 }
 
-inline double absOf(double x) { return x < 0.0 ? -x : x; }
-
 // A non-finite input sample is taken as silence, so that one bad sample cannot poison the
 // recursions for the rest of the instance's life.
 inline float finiteOrSilence(float x) {
@@ -47,22 +52,21 @@ inline float finiteOrSilence(float x) {
 // most negative int.
 inline std::int32_t truncateToInt(float x) { return _mm_cvtt_ss2si(_mm_set_ss(x)); }
 
-// A release-table index from its float value, already limited to the index scale from above.
-inline std::int32_t tableIndex(float limited) {
-    std::int32_t index = truncateToInt(limited);
-    if (index >= highestTableIndex) index = highestTableIndex;
-    if (index < 0) index = 0;
-    return index;
-}
-
-// The largest integer not above x, in round-to-nearest double arithmetic: adding and removing
-// 2^52 rounds to an integer, which is then corrected downwards. NaN, the infinities, values beyond
-// 2^52 (already integers) and both zeros are their own floor.
+// The largest integer not above x, without a branch: adding and removing 2^52 with the sign of x
+// rounds to an integer, which is then corrected downwards and given the sign of x back (so that
+// -0 stays -0). NaN, the infinities and values of 2^52 and beyond are their own floor.
 inline double floorOf(double x) {
-    constexpr double twoPow52 = 4503599627370496.0;
-    if (!(absOf(x) < twoPow52) || x == 0.0) return x;
-    const double rounded = x < 0.0 ? (x - twoPow52) + twoPow52 : (x + twoPow52) - twoPow52;
-    return rounded > x ? rounded - 1.0 : rounded;
+    const __m128d value = _mm_set_sd(x);
+    const __m128d signBit = _mm_set_sd(-0.0);
+    const __m128d sign = _mm_and_pd(value, signBit);
+    const __m128d magnitude = _mm_andnot_pd(signBit, value);
+    const __m128d twoPow52 = _mm_set_sd(4503599627370496.0);
+    const __m128d shift = _mm_or_pd(twoPow52, sign);
+    __m128d rounded = _mm_sub_sd(_mm_add_sd(value, shift), shift);
+    rounded = _mm_sub_sd(rounded, _mm_and_pd(_mm_cmpgt_sd(rounded, value), _mm_set_sd(1.0)));
+    rounded = _mm_or_pd(_mm_andnot_pd(signBit, rounded), sign);
+    const __m128d small = _mm_cmplt_sd(magnitude, twoPow52);
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(small, rounded), _mm_andnot_pd(small, value)));
 }
 
 inline std::int32_t wrap(std::int32_t index, std::int32_t ringLength) {
@@ -164,7 +168,7 @@ struct State {
     float peak0;
     float peak1;
 
-    explicit State(const DynaraStateBlock& block) {
+    State(const DynaraStateBlock& block, bool stereo) {
         using namespace DynaraWords;
         const std::uint32_t* w = block.words;
         ditherSeed = w[DynaraState::ditherSeed];
@@ -181,7 +185,7 @@ struct State {
         boxcarOut1 = loadDouble(w, DynaraState::boxcarOut1);
         minGain = loadFloat(w, DynaraState::minGain);
         peak0 = loadFloat(w, DynaraState::peak0);
-        peak1 = 0.0f;
+        peak1 = stereo ? loadFloat(w, DynaraState::peak1) : 0.0f;
     }
 
     // Writes back every word the chain owns; peak1 only for the stereo layout.
@@ -206,111 +210,11 @@ struct State {
     }
 };
 
-// The guarded input sample and its level.
+// The guarded input sample.
 template <bool InputGuard>
 inline float guardedInput(float x) {
     const float sample = finiteOrSilence(x);
     return InputGuard ? sample + guardOffset : sample;
-}
-
-// The chain from the level a of a frame to the gain H applied to its delayed samples: envelope,
-// leveler, gate, gain law, sliding minimum, release, quantised gain, gain filter, gain meter and
-// dither. Leaves the ring position at the start of the audio delay lines.
-template <bool InputGuard>
-inline float gainFromLevel(const Constants& c, State& s, float a) {
-    float* const ring = c.ring;
-    const std::int32_t N = c.ringLength;
-    std::int32_t p = s.ringPos;
-
-    // Envelope follower.
-    float factor = a > s.envelope ? c.envAttack : c.envRelease;
-    s.envelope = (s.envelope - a) * factor + a;
-
-    // Leveler gain law and its smoother.
-    const float target =
-        c.levelerMuted
-            ? 0.0f
-            : widenedToFloat(c.leveler / (static_cast<double>(s.envelope) * c.levelerComplement + c.leveler));
-    factor = target > s.levelerGain ? c.levelerGainRelease : c.levelerGainAttack;
-    s.levelerGain = (s.levelerGain - target) * factor + target;
-    const float levelerGain = s.levelerGain;
-    const float level = a * levelerGain;
-
-    // Gate peak hold and gate factor.
-    s.gateHold = level > s.gateHold ? level : (s.gateHold - level) * c.gateRelease + level;
-    float gate = c.gateOff ? 1.0f : minOf(1.0f, widenedToFloat(static_cast<double>(s.gateHold) * c.gateScale));
-    if (InputGuard) gate = gate + guardOffset;
-
-    // Two-term gain law.
-    const double levelWide = level;
-    float candidate = widenedToFloat(c.termAWeight / (c.kneeAComplement * levelWide + c.kneeA) +
-                                     c.termBWeight / (levelWide * c.kneeBComplement + c.kneeB));
-
-    // Sliding minimum over the look-ahead window, one pyramid level per step.
-    if (c.lookAhead > 1) {
-        std::int32_t step = 1;
-        do {
-            ring[p] = candidate;
-            p = wrap(p + step, N);
-            candidate = minOf(candidate, ring[p]);
-            step *= 2;
-        } while (step < c.lookAhead);
-    }
-    const float windowMin = candidate;
-
-    // Smoothed minimum and release-limited gain.
-    factor = s.smoothedMin > windowMin ? c.minSmoothDown : c.minSmoothUp;
-    s.smoothedMin = (s.smoothedMin - windowMin) * factor + windowMin;
-    const float smoothed = s.smoothedMin;
-    float gain = minOf(windowMin, smoothed);
-    if (!(s.heldGain > gain)) gain = gain + s.releaseFactor * (s.heldGain - gain);
-    s.heldGain = gain;
-
-    // Release factor for the next sample, from both tables.
-    const float index1 =
-        widenedToFloat((2.0 * static_cast<double>(smoothed) - static_cast<double>(gain)) * c.indexScaleWide) + 0.5f;
-    const float index2 = c.indexScale * gain + 0.5f;
-    s.releaseFactor = c.releaseTables[tableIndex(minOf(index1, c.indexScale))] *
-                      c.releaseTables[DynaraExternal::releaseTableEntries + tableIndex(minOf(index2, c.indexScale))];
-
-    // Quantised gain into the gain delay line.
-    const float quantised = widenedToFloat(floorOf(static_cast<double>(gain * gate) * c.gainQuantScale));
-    ring[p] = quantised;
-
-    // Gain filter: two cascaded boxcars as one recursive trapezoid, exact in double.
-    const std::int32_t p1 = wrap(p + c.boxcarLength1, N);
-    const std::int32_t p2 = wrap(p1 + c.boxcarStep2, N);
-    const std::int32_t p3 = wrap(p2 + c.boxcarLength1, N);
-    const double filtered = static_cast<double>(quantised) - static_cast<double>(ring[p1]) -
-                            static_cast<double>(ring[p2]) - s.boxcarOut2 + static_cast<double>(ring[p3]) +
-                            s.boxcarOut1 + s.boxcarOut1;
-    s.boxcarOut2 = s.boxcarOut1;
-    s.boxcarOut1 = filtered;
-    p = p3;
-
-    const float filteredGain = widenedToFloat(filtered * inverse2Pow31);
-    const float appliedGain = (levelerGain * c.outputGain) * filteredGain;
-    s.minGain = minOf(filteredGain, s.minGain);
-
-    // Dither generator, modulo 2^32.
-    const std::uint32_t r1 = s.ditherSeed * ditherMultiplier + 1u;
-    const std::uint32_t r2 = r1 * ditherMultiplier + 1u;
-    s.ditherSeed = r2;
-    const float u1 = widenedToFloat(static_cast<double>(static_cast<float>(static_cast<std::int32_t>(r1))) * ditherScale);
-    const float u2 = widenedToFloat(static_cast<double>(static_cast<float>(static_cast<std::int32_t>(r2))) * ditherScale);
-    s.ditherValue0 = u1 + u2;
-    s.ditherValue1 = u2 - u1;
-
-    s.ringPos = p;
-    return appliedGain;
-}
-
-// Stores a guarded input into its delay line at the ring position and steps to the sample stored
-// there t samples ago, which it returns.
-inline float delayLine(const Constants& c, State& s, float guarded) {
-    c.ring[s.ringPos] = guarded;
-    s.ringPos = wrap(s.ringPos + c.lookAhead, c.ringLength);
-    return c.ring[s.ringPos];
 }
 
 // The output sample: the delayed input with the gain and dither, cross-faded with the dry input.

@@ -3,6 +3,7 @@
 #include "DynaraChain.h"
 #include "DynaraFloatMode.h"
 #include "DynaraProcessLayout.h"
+#include "DynaraSubBlock.h"
 #include "DynaraTargetSettings.h"
 
 namespace {
@@ -18,27 +19,12 @@ extern "C" __attribute__((visibility("default"))) void OndynMproc(
     const ProcessChannelDesc* outputs, std::uint32_t /*reserved*/, std::int32_t* processed,
     const DynaraCoefBlock* coefs, DynaraStateBlock* states, const ExternalBufferRef* externals) {
     using namespace DynaraChain;
-    constexpr bool guard = DynaraTarget::inputGuard;
 
     *processed = sampleCount;
     if (channelCount != 1 || sampleCount <= 0) return;
 
     const Constants c(*coefs, externals);
-    State s(*states);
-    const float* in = inputs[0].samples;
-    float* out = outputs[0].samples;
-    const std::int32_t inStride = inputs[0].stride;
-    const std::int32_t outStride = outputs[0].stride;
-
-    for (std::int32_t n = 0; n < sampleCount; ++n) {
-        const float guarded = guardedInput<guard>(*in);
-        const float gain = gainFromLevel<guard>(c, s, absOf(guarded));
-        const float delayed = delayLine(c, s, guarded);
-        const float sample = outputSample(c, delayed, gain, s.ditherValue0);
-        s.peak0 = maxOf(s.peak0, absOf(sample));
-        *out = sample;
-        in += inStride;
-        out += outStride;
-    }
+    State s(*states, false);
+    processSamples<DynaraTarget::inputGuard, Layout::mono>(c, s, inputs, outputs, sampleCount);
     s.storeTo(*states, false);
 }
