@@ -4,6 +4,7 @@
 #include "COrvantaInfo.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -50,6 +51,13 @@ bool ParseLong(const std::string& text, long& value) {
   if (errno == ERANGE || *end != '\0') return false;
   value = parsed;
   return true;
+}
+
+// The shortest text that reads back as the same number.
+std::string NumberText(double value) {
+  char digits[32];
+  const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
 }
 
 void SetText(OCFixedString<255>& field, const std::string& text) {
@@ -100,8 +108,8 @@ orXML::CXMLElement* COrvantaInfo::WriteToXML(orXML::CXMLElement* element) const 
   element->RemoveChildren();
   element->AddChild("FileName")->SetText(texts[eFileName].c_str());
   orXML::CXMLElement* versions = element->AddChild("Versions");
-  versions->AddChild("APIVersion")->SetText(std::to_string(realValue1));
-  versions->AddChild("InternalVersion")->SetText(std::to_string(realValue2));
+  versions->AddChild("APIVersion")->SetText(NumberText(realValue1));
+  versions->AddChild("InternalVersion")->SetText(NumberText(realValue2));
   element->AddChild("DynamicPluginLibName")->SetText(texts[eLibraryName].c_str());
   element->AddChild("DynamicPluginLibRelativeLevel")->SetText(std::to_string(longValue));
   orXML::CXMLElement* company = element->AddChild("CompanyInfo");

@@ -89,6 +89,7 @@ TEST(PluginInfo, WritesATreeItReadsBack) {
     EXPECT_EQ(source.WriteToXML(nullptr), nullptr);
     orXML::CXMLElement written;
     EXPECT_EQ(source.WriteToXML(&written), &written);
+    EXPECT_EQ(written.FindChild("Versions")->FindChild("APIVersion")->GetText(), "3.14");
     COrvantaInfo reread;
     reread.ReadFromXML(&written);
     EXPECT_TRUE(reread.IsValid());
