@@ -16,7 +16,8 @@
 #   DYNARA_WINDOWS_DLL_<TYPE>  (DYNARA_WINDOWS_DLL_XWGN, ...)  the path of the DLL of one resource
 #   DYNARA_WINDOWS_KERNEL_DLLS  all five paths
 #   dynara_add_windows_resource_check(<library>)
-#       a test that the XW resources inside <library> are, byte for byte, these DLLs
+#       a test that the XW resources inside <library> are, byte for byte, these DLLs (once per
+#       library, however often it is asked for)
 #
 # Every variable is also in the cache, so that folders added after the including one see it.
 include_guard(GLOBAL)
@@ -24,7 +25,7 @@ include(ExternalProject)
 
 set(DYNARA_WINDOWS_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../windows)
 get_filename_component(DYNARA_WINDOWS_SOURCE_DIR ${DYNARA_WINDOWS_SOURCE_DIR} ABSOLUTE)
-set(DYNARA_WINDOWS_BINARY_DIR ${CMAKE_BINARY_DIR}/windows-kernels)
+set(DYNARA_WINDOWS_BINARY_DIR ${CMAKE_BINARY_DIR}/windows-kernels CACHE INTERNAL "The Linux tree's Windows build")
 
 find_program(DYNARA_MINGW_CXX i686-w64-mingw32-g++-posix)
 if(NOT DYNARA_MINGW_CXX)
@@ -69,12 +70,18 @@ foreach(entry IN LISTS DYNARA_WINDOWS_KERNELS)
 endforeach()
 
 function(dynara_add_windows_resource_check library)
+  # Called from any folder: the paths come from this file's place, not from the including folder.
+  get_filename_component(windows_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../windows ABSOLUTE)
+  include(${windows_dir}/KernelList.cmake)
   if(NOT TARGET GTest::gtest_main)
     find_package(GTest REQUIRED)
   endif()
   include(GoogleTest)
   set(test dynara-windows-resource-check-${library})
-  add_executable(${test} ${DYNARA_WINDOWS_SOURCE_DIR}/resource-check/WindowsResourceCheckTest.cpp)
+  if(TARGET ${test})
+    return()
+  endif()
+  add_executable(${test} ${windows_dir}/resource-check/WindowsResourceCheckTest.cpp)
   target_link_libraries(${test} PRIVATE GTest::gtest_main)
   set(pairs "")
   foreach(entry IN LISTS DYNARA_WINDOWS_KERNELS)
@@ -89,3 +96,4 @@ function(dynara_add_windows_resource_check library)
   add_dependencies(${test} ${library} dynara_windows_kernels)
   gtest_discover_tests(${test} DISCOVERY_TIMEOUT 60)
 endfunction()
+
