@@ -1,5 +1,8 @@
 #include "HostInstance.h"
 
+#include "CPresetInfo.h"
+#include "CPresetsManager.h"
+#include "OrvantaErrors.h"
 #include "cALGORITHM.h"
 #include "sCONTROL_PARAM.h"
 
@@ -232,11 +235,35 @@ std::vector<MeterReading> HostInstance::meters() const {
 
 namespace dynara::host {
 
-std::vector<std::string> HostInstance::presetNames() const { return {}; }
+std::vector<std::string> HostInstance::presetNames() const {
+    std::vector<std::string> names;
+    cALGORITHM& algorithm = *record_.algorithm;
+    const CPresetsManager* presets = algorithm.GetPresetsManager();
+    if (presets == nullptr) return names;
+    for (unsigned long i = 0; i < presets->GetNumPresetsFor(algorithm); ++i) {
+        if (const CPresetInfo* preset = presets->GetPresetFor(algorithm, i)) names.push_back(preset->GetPresetName().c_str());
+    }
+    return names;
+}
 
 bool HostInstance::loadPreset(const std::string& name, HostError& error) {
-    error = {HostError::unknownPreset, 0, "no factory preset named \"" + name + "\" (see --list-presets)"};
-    return false;
+    cALGORITHM& algorithm = *record_.algorithm;
+    const CPresetsManager* presets = algorithm.GetPresetsManager();
+    long result = kOrvantaBadIndex;
+    if (presets != nullptr) {
+        // The framework sends the new coefficients through the execution callback.
+        ProcessLock lock(*this);
+        result = presets->LoadPreset(algorithm, name.c_str());
+    }
+    if (result == kOrvantaBadIndex) {
+        error = {HostError::unknownPreset, result, "no factory preset named \"" + name + "\" (see --list-presets)"};
+        return false;
+    }
+    if (result != 0) {
+        error = {HostError::pluginRefused, result, "the plug-in could not load the preset \"" + name + "\"" + codeText(result)};
+        return false;
+    }
+    return true;
 }
 
 }  // namespace dynara::host

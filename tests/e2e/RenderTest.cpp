@@ -32,8 +32,8 @@ protected:
 // the same samples one look-ahead later when it is not.
 TEST_P(RenderAtRate, KeepsLengthAndFormatAndBypassGivesTheInputBack) {
     const auto [rate, channels] = GetParam();
-    const Audio input = bursts(rate, channels, pcm24, 1.0, -6);
-    writeAudio(folder_.path("in.wav"), input);
+    writeAudio(folder_.path("in.wav"), bursts(rate, channels, pcm24, 1.0, -6));
+    const Audio input = readAudio(folder_.path("in.wav"));
 
     const RenderRun aligned = runRender({"--bypass", folder_.path("in.wav"), folder_.path("aligned.wav")}, folder_.root());
     ASSERT_EQ(aligned.exitCode, 0) << aligned.err;
@@ -85,18 +85,20 @@ protected:
     TempFolder folder_;
 };
 
-TEST_F(Render, APresetWithALowerThresholdLowersTheLevel) {
-    writeAudio(folder_.path("in.wav"), bursts(48000, 2, floatWav, 2.0, -1));
-    double rms[2];
-    const char* presets[2] = {"Full Reset", "Louder"};  // compressor threshold 0 dB, then -12 dB
+// The high-level term holds the level above the threshold: the lower the threshold, the lower a
+// passage that goes beyond full scale comes out ("Full Reset" has its threshold at 0 dB, "Louder"
+// at -12 dB). Float files carry such passages.
+TEST_F(Render, APresetWithALowerThresholdLowersALoudPassage) {
+    writeAudio(folder_.path("in.wav"), bursts(48000, 2, floatWav, 2.0, 12));
+    double peak[2];
+    const char* presets[2] = {"Full Reset", "Louder"};
     for (int i = 0; i < 2; ++i) {
         const RenderRun run =
             runRender({"--preset", presets[i], folder_.path("in.wav"), folder_.path("out.wav")}, folder_.root());
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        const Audio output = readAudio(folder_.path("out.wav"));
-        rms[i] = rmsDb(output, 0, output.frames());
+        peak[i] = peakDb(readAudio(folder_.path("out.wav")), 0);
     }
-    EXPECT_LT(rms[1], rms[0] - 3.0) << "Full Reset " << rms[0] << " dB, Louder " << rms[1] << " dB";
+    EXPECT_LT(peak[1], peak[0] - 3.0) << "Full Reset " << peak[0] << " dB, Louder " << peak[1] << " dB";
 }
 
 TEST_F(Render, OutputPeakMetersMatchThePeaksOfTheFile) {

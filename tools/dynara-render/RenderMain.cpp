@@ -79,7 +79,10 @@ int listParameters(HostInstance& instance) {
 void printMeters(const HostInstance& instance) {
     std::printf("meters (hold values since the start):\n");
     for (const auto& meter : instance.meters()) {
-        std::printf("  %-20s %8.2f dB   (position %4.0f of 1000)\n", meter.name.c_str(), meter.holdDb, meter.state);
+        // A level beyond the meter's scale has no position on it.
+        const std::string position =
+            std::isfinite(meter.state) ? std::to_string(static_cast<int>(std::lround(meter.state))) : "off scale";
+        std::printf("  %-20s %8.2f dB   (position %s of 1000)\n", meter.name.c_str(), meter.holdDb, position.c_str());
     }
 }
 
