@@ -40,12 +40,27 @@ inline float absOf(float x) {
     return x;
 }
 
+// x > y ? ifGreater : otherwise, as a mask instead of a branch: the chain's comparisons follow
+// the signal and would mispredict.
+inline float selectIfGreater(float x, float y, float ifGreater, float otherwise) {
+    const __m128 mask = _mm_cmpgt_ss(_mm_set_ss(x), _mm_set_ss(y));
+    return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(mask, _mm_set_ss(ifGreater)), _mm_andnot_ps(mask, _mm_set_ss(otherwise))));
+}
+
+// The value where the mask has all bits set, +0 where it has none.
+inline float keepWhere(float value, float mask) {
+    return _mm_cvtss_f32(_mm_and_ps(_mm_set_ss(value), _mm_set_ss(mask)));
+}
+
 // A non-finite input sample is taken as silence, so that one bad sample cannot poison the
 // recursions for the rest of the instance's life.
 inline float finiteOrSilence(float x) {
     std::uint32_t bits;
     std::memcpy(&bits, &x, sizeof bits);
-    return (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : x;
+    const std::uint32_t finite = (bits & 0x7f800000u) != 0x7f800000u;
+    bits &= 0u - finite;
+    std::memcpy(&x, &bits, sizeof bits);
+    return x;
 }
 
 // Truncation toward zero as the processor does it: values outside the int range (and NaN) give the
@@ -82,10 +97,12 @@ struct Constants {
     double leveler;           // k
     double levelerComplement; // 1 - k
     bool levelerMuted;        // k == 0: the leveler's gain is 0
+    float levelerKeep;        // all bits set unless muted: the gain law's result, masked
     float levelerGainRelease;
     float levelerGainAttack;
     float gateRelease;
     bool gateOff;             // a negative gate scale switches the gate off
+    float gateOffMask;        // 1 when the gate is off, else 0 (compared, not multiplied)
     double gateScale;         // gateScale * 65536
     double kneeA;             // a0
     double kneeAComplement;   // a1 = 1 - a0
@@ -117,11 +134,14 @@ struct Constants {
         leveler = loadFloat(w, DynaraCoef::levelerThreshold);
         levelerComplement = 1.0 - leveler;
         levelerMuted = leveler == 0.0;
+        const std::uint32_t keepBits = levelerMuted ? 0u : ~0u;
+        std::memcpy(&levelerKeep, &keepBits, sizeof keepBits);
         levelerGainRelease = loadFloat(w, DynaraCoef::levelerGainRelease);
         levelerGainAttack = loadFloat(w, DynaraCoef::levelerGainAttack);
         gateRelease = loadFloat(w, DynaraCoef::gateRelease);
         const float gateScaleWord = loadFloat(w, DynaraCoef::gateScale);
         gateOff = gateScaleWord < 0.0f;
+        gateOffMask = gateOff ? 1.0f : 0.0f;
         gateScale = static_cast<double>(gateScaleWord) * gateScaleFactor;
         kneeA = loadFloat(w, DynaraCoef::kneeA);
         kneeAComplement = 1.0 - kneeA;

@@ -11,15 +11,22 @@
 //  - the pyramid reads only pyramid words of the sub-block or words from before it, and its level
 //    passes, run in order of level, leave every word with its last write;
 //  - the gain filter then reads quantised gains (written in sample order, in the same pass) and
-//    words from before the sub-block, and the guarded input is stored after the tap that shares
-//    its word, as in the chain;
+//    words from before the sub-block, and the guarded inputs are stored after the filter has read
+//    the tap that shares their word, as in the chain;
 //  - a word written by a later pass is one the chain writes later than the earlier passes do.
+//
+// The recursive passes keep their values in the low lanes of SSE registers and choose between two
+// values with masks, as the chain's comparisons follow the signal and branches would mispredict.
+// The other passes handle two or four samples per instruction where every lane performs the very
+// operation the chain performs on one sample.
 #pragma once
 
 #include "DynaraChain.h"
 #include "DynaraProcessLayout.h"
 
 #include <cstdint>
+#include <cstring>
+#include <emmintrin.h>
 
 namespace DynaraChain {
 
@@ -27,7 +34,8 @@ enum class Layout { mono, stereoOneChannel, stereoTwoChannels };
 
 inline constexpr std::int32_t maxSubBlock = 256;
 
-// Per-sample values handed from one pass to the next.
+// Per-sample values handed from one pass to the next; a few words of room after the arrays let
+// the paired passes run over an odd count.
 struct Scratch {
     float guarded[maxSubBlock];       // x' of channel 0
     float guardedRight[maxSubBlock];  // x' of channel 1
@@ -36,9 +44,16 @@ struct Scratch {
     float delayedRight[maxSubBlock];  // channel 1's input of t samples ago
     float levelerGain[maxSubBlock];   // gs
     float gate[maxSubBlock];          // gate factor
-    float candidate[maxSubBlock];     // gain candidate T, then its windowed minimum
-    float dither0[maxSubBlock];       // ditherValue0 of each sample
-    float dither1[maxSubBlock];       // ditherValue1 of each sample
+    // Gain candidate T, then its windowed minimum, last sample first (the order of the ring), with
+    // room behind for the pyramid values of the samples before the sub-block.
+    float candidate[maxSubBlock + maxSubBlock / 2];
+    float window[2 * maxSubBlock];    // the ring words that the pyramid reads and writes, unwrapped
+    std::uint32_t seeds[2 * maxSubBlock + 4];  // r1 and r2 of each sample
+    float dither0[maxSubBlock + 4];   // ditherValue0 of each sample
+    float dither1[maxSubBlock + 4];   // ditherValue1 of each sample
+    float appliedGain[maxSubBlock];   // H
+    float output[maxSubBlock];        // channel 0's output sample
+    float outputRight[maxSubBlock];   // channel 1's output sample
 };
 
 // A ring index one word further back (the position of the next sample), wrapped without a branch.
@@ -50,6 +65,27 @@ inline std::int32_t previousIndex(std::int32_t index, std::int32_t ringLength) {
 inline std::int32_t nextIndex(std::int32_t index, std::int32_t ringLength) {
     const std::int32_t ahead = index + 1;
     return ahead - (ringLength & -static_cast<std::int32_t>(ahead >= ringLength));
+}
+
+// Low-lane helpers: the upper lanes carry whatever they carry and are never used.
+inline __m128 choose(__m128 mask, __m128 ifSet, __m128 otherwise) {
+    return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
+}
+inline __m128d widened(__m128 value) { return _mm_cvtss_sd(_mm_setzero_pd(), value); }
+inline __m128 toFloat(__m128d value) { return _mm_cvtsd_ss(_mm_setzero_ps(), value); }
+
+// floorOf on the low lane.
+inline __m128d floorLow(__m128d value) {
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    const __m128d twoPow52 = _mm_set1_pd(4503599627370496.0);
+    const __m128d sign = _mm_and_pd(value, signBit);
+    const __m128d magnitude = _mm_andnot_pd(signBit, value);
+    const __m128d shift = _mm_or_pd(twoPow52, sign);
+    __m128d rounded = _mm_sub_sd(_mm_add_sd(value, shift), shift);
+    rounded = _mm_sub_sd(rounded, _mm_and_pd(_mm_cmpgt_sd(rounded, value), _mm_set1_pd(1.0)));
+    rounded = _mm_or_pd(_mm_andnot_pd(signBit, rounded), sign);
+    const __m128d small = _mm_cmplt_sd(magnitude, twoPow52);
+    return _mm_or_pd(_mm_and_pd(small, rounded), _mm_andnot_pd(small, value));
 }
 
 // Pass 1: the guarded inputs, the level and the delayed samples, before anything is overwritten.
@@ -79,170 +115,298 @@ inline void gatherInputs(const Constants& c, std::int32_t start, std::int32_t co
     }
 }
 
-// Pass 2: envelope, leveler gain law and smoother, gate hold and factor, gain candidate, dither.
-// The recursions are short; the divisions and conversions of one sample overlap the next samples.
+// Pass 2: envelope, leveler gain law and smoother, gate hold and factor, gain candidate, and the
+// dither generator's integers. The recursions are short; the divisions and conversions of one
+// sample overlap the next samples.
 template <bool Guard>
 inline void levelAndCandidates(const Constants& c, State& s, std::int32_t count, Scratch& x) {
-    float envelope = s.envelope;
-    float levelerGain = s.levelerGain;
-    float gateHold = s.gateHold;
+    const __m128 envAttack = _mm_set1_ps(c.envAttack);
+    const __m128 envRelease = _mm_set1_ps(c.envRelease);
+    const __m128 gainRelease = _mm_set1_ps(c.levelerGainRelease);
+    const __m128 gainAttack = _mm_set1_ps(c.levelerGainAttack);
+    const __m128 gateRelease = _mm_set1_ps(c.gateRelease);
+    const __m128 levelerKeep = _mm_set1_ps(c.levelerKeep);
+    const __m128 gateOff = _mm_cmpgt_ps(_mm_set1_ps(c.gateOffMask), _mm_setzero_ps());
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 guard = _mm_set1_ps(guardOffset);
+    const __m128d leveler = _mm_set1_pd(c.leveler);
+    const __m128d levelerComplement = _mm_set1_pd(c.levelerComplement);
+    const __m128d gateScale = _mm_set1_pd(c.gateScale);
+    const __m128d kneeComplements = _mm_set_pd(c.kneeBComplement, c.kneeAComplement);
+    const __m128d knees = _mm_set_pd(c.kneeB, c.kneeA);
+    const __m128d weights = _mm_set_pd(c.termBWeight, c.termAWeight);
+
+    __m128 envelope = _mm_set_ss(s.envelope);
+    __m128 levelerGain = _mm_set_ss(s.levelerGain);
+    __m128 gateHold = _mm_set_ss(s.gateHold);
     std::uint32_t seed = s.ditherSeed;
     for (std::int32_t j = 0; j < count; ++j) {
-        const float a = x.level[j];
-        float factor = a > envelope ? c.envAttack : c.envRelease;
-        envelope = (envelope - a) * factor + a;
+        const __m128 a = _mm_load_ss(x.level + j);
+        envelope = _mm_add_ss(
+            _mm_mul_ss(_mm_sub_ss(envelope, a), choose(_mm_cmplt_ss(envelope, a), envAttack, envRelease)), a);
 
-        const float target =
-            c.levelerMuted ? 0.0f
-                           : widenedToFloat(c.leveler / (static_cast<double>(envelope) * c.levelerComplement + c.leveler));
-        factor = target > levelerGain ? c.levelerGainRelease : c.levelerGainAttack;
-        levelerGain = (levelerGain - target) * factor + target;
-        x.levelerGain[j] = levelerGain;
-        const float level = a * levelerGain;
+        const __m128d lawDenominator = _mm_add_sd(_mm_mul_sd(widened(envelope), levelerComplement), leveler);
+        const __m128 target = _mm_and_ps(toFloat(_mm_div_sd(leveler, lawDenominator)), levelerKeep);
+        levelerGain = _mm_add_ss(
+            _mm_mul_ss(_mm_sub_ss(levelerGain, target), choose(_mm_cmplt_ss(levelerGain, target), gainRelease, gainAttack)),
+            target);
+        _mm_store_ss(x.levelerGain + j, levelerGain);
+        const __m128 level = _mm_mul_ss(a, levelerGain);
 
-        gateHold = level > gateHold ? level : (gateHold - level) * c.gateRelease + level;
-        float gate = c.gateOff ? 1.0f : minOf(1.0f, widenedToFloat(static_cast<double>(gateHold) * c.gateScale));
-        if (Guard) gate = gate + guardOffset;
-        x.gate[j] = gate;
+        const __m128 decayed = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(gateHold, level), gateRelease), level);
+        gateHold = choose(_mm_cmplt_ss(gateHold, level), level, decayed);
+        __m128 gate = _mm_min_ss(one, toFloat(_mm_mul_sd(widened(gateHold), gateScale)));
+        gate = choose(gateOff, one, gate);
+        if (Guard) gate = _mm_add_ss(gate, guard);
+        _mm_store_ss(x.gate + j, gate);
 
-        const double levelWide = level;
-        x.candidate[j] = widenedToFloat(c.termAWeight / (c.kneeAComplement * levelWide + c.kneeA) +
-                                        c.termBWeight / (levelWide * c.kneeBComplement + c.kneeB));
+        // Both terms of the gain law at once: lane 0 is term A, lane 1 term B.
+        const __m128d levelWide = widened(level);
+        const __m128d levels = _mm_unpacklo_pd(levelWide, levelWide);
+        const __m128d terms = _mm_div_pd(weights, _mm_add_pd(_mm_mul_pd(kneeComplements, levels), knees));
+        _mm_store_ss(x.candidate + (count - 1 - j), toFloat(_mm_add_sd(terms, _mm_unpackhi_pd(terms, terms))));
 
         const std::uint32_t r1 = seed * ditherMultiplier + 1u;
         const std::uint32_t r2 = r1 * ditherMultiplier + 1u;
         seed = r2;
-        const float u1 =
-            widenedToFloat(static_cast<double>(static_cast<float>(static_cast<std::int32_t>(r1))) * ditherScale);
-        const float u2 =
-            widenedToFloat(static_cast<double>(static_cast<float>(static_cast<std::int32_t>(r2))) * ditherScale);
-        x.dither0[j] = u1 + u2;
-        x.dither1[j] = u2 - u1;
+        x.seeds[2 * j] = r1;
+        x.seeds[2 * j + 1] = r2;
     }
-    s.envelope = envelope;
-    s.levelerGain = levelerGain;
-    s.gateHold = gateHold;
+    // The paired dither pass reads one sample beyond an odd count.
+    x.seeds[2 * count] = 0u;
+    x.seeds[2 * count + 1] = 0u;
+    s.envelope = _mm_cvtss_f32(envelope);
+    s.levelerGain = _mm_cvtss_f32(levelerGain);
+    s.gateHold = _mm_cvtss_f32(gateHold);
     s.ditherSeed = seed;
 }
 
-// Pass 3: the sliding minimum, one pyramid level at a time. At step 2^k every sample stores its
+// Pass 3: the dither values of two samples at a time from their generator integers.
+inline void ditherValues(std::int32_t count, Scratch& x) {
+    const __m128d scale = _mm_set1_pd(ditherScale);
+    for (std::int32_t j = 0; j < count; j += 2) {
+        const __m128 integers =
+            _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x.seeds + 2 * j)));
+        const __m128 first = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(integers), scale));
+        const __m128 second = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(integers, integers)), scale));
+        const __m128 u = _mm_movelh_ps(first, second);  // u1, u2 of sample j, then of sample j + 1
+        const __m128 u1 = _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 u2 = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 1, 3, 1));
+        _mm_storel_pi(reinterpret_cast<__m64*>(x.dither0 + j), _mm_add_ps(u1, u2));
+        _mm_storel_pi(reinterpret_cast<__m64*>(x.dither1 + j), _mm_sub_ps(u2, u1));
+    }
+}
+
+// Pass 4: the sliding minimum, one pyramid level at a time. At step 2^k every sample stores its
 // running minimum at offset 2^k - 1 and takes the minimum with the value stored there 2^k samples
-// earlier: in this sub-block's running minima, or in the ring for the first 2^k samples.
-inline void slidingMinimum(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+// earlier: in this sub-block's running minima, or in the ring for the first 2^k samples. The
+// running minima are kept last sample first, so that sample i of that order starts at ring word
+// lastStart + i; the ring words the pyramid touches are copied into a straight window first, and
+// the values of the samples before the sub-block are placed behind the running minima, so that
+// every level is one pass of packed minimums.
+inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+    const std::int32_t N = c.ringLength;
+    const std::int32_t t = c.lookAhead;
+    float* const ring = c.ring;
+    float* const running = x.candidate;
+    float* const window = x.window;
+    std::int32_t lastStart = start - (count - 1);
+    if (lastStart < 0) lastStart += N;
+    const auto copyRing = [&](std::int32_t length, bool toWindow) {
+        const std::int32_t first = N - lastStart < length ? N - lastStart : length;
+        if (toWindow) {
+            std::memcpy(window, ring + lastStart, static_cast<std::size_t>(first) * sizeof(float));
+            std::memcpy(window + first, ring, static_cast<std::size_t>(length - first) * sizeof(float));
+        } else {
+            std::memcpy(ring + lastStart, window, static_cast<std::size_t>(first) * sizeof(float));
+            std::memcpy(ring, window + first, static_cast<std::size_t>(length - first) * sizeof(float));
+        }
+    };
+    copyRing(count + t - 1, true);
+    for (std::int32_t step = 1; step < t; step *= 2) {
+        for (std::int32_t k = 0; k < step; ++k) running[count + k] = window[count - 1 + step + k];
+        std::int32_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const __m128 current = _mm_loadu_ps(running + i);
+            const __m128 earlier = _mm_loadu_ps(running + i + step);
+            _mm_storeu_ps(window + i + step - 1, current);
+            _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
+        }
+        for (; i < count; ++i) {
+            const float current = running[i];
+            window[i + step - 1] = current;
+            running[i] = minOf(current, running[i + step]);
+        }
+    }
+    copyRing(count + t / 2 - 1, false);
+}
+
+// The same on the ring itself, for look-aheads beyond the window's size.
+inline void slidingMinimumInRing(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
     const std::int32_t N = c.ringLength;
     float* const ring = c.ring;
     float* const running = x.candidate;
     for (std::int32_t step = 1; step < c.lookAhead; step *= 2) {
-        // Sample j writes at start - j + step - 1 and reads at start - j + 2 step - 1. Going from
-        // the last sample down, running[j - step] still holds the value of the previous level.
-        const std::int32_t last = count - 1;
-        std::int32_t lastStart = start - last;
+        std::int32_t lastStart = start - (count - 1);
         if (lastStart < 0) lastStart += N;
         std::int32_t writeAt = wrap(lastStart + step - 1, N);
         std::int32_t readAt = wrap(lastStart + 2 * step - 1, N);
-        std::int32_t j = last;
-        for (; j >= step; --j) {
-            const float current = running[j];
+        for (std::int32_t i = 0; i < count; ++i) {
+            const float current = running[i];
+            const float earlier = i + step < count ? running[i + step] : ring[readAt];
             ring[writeAt] = current;
-            running[j] = minOf(current, running[j - step]);
-            writeAt = nextIndex(writeAt, N);
-            readAt = nextIndex(readAt, N);
-        }
-        for (; j >= 0; --j) {
-            const float current = running[j];
-            const float stored = ring[readAt];
-            ring[writeAt] = current;
-            running[j] = minOf(current, stored);
+            running[i] = minOf(current, earlier);
             writeAt = nextIndex(writeAt, N);
             readAt = nextIndex(readAt, N);
         }
     }
 }
 
+inline void slidingMinimum(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+    if (c.lookAhead <= 1) return;
+    if (c.lookAhead <= maxSubBlock) {
+        slidingMinimumInWindow(c, start, count, x);
+    } else {
+        slidingMinimumInRing(c, start, count, x);
+    }
+}
+
 // The release-table index of a value already limited to the index scale from above.
-inline std::int32_t tableIndex(float limited) {
-    std::int32_t index = truncateToInt(limited);
+inline std::int32_t tableIndex(__m128 limited) {
+    std::int32_t index = _mm_cvttss_si32(limited);
     if (index >= highestTableIndex) index = highestTableIndex;
     if (index < 0) index = 0;
     return index;
 }
 
-// Pass 4: smoothed minimum, release-limited gain and the next release factor, quantised gain into
-// the gain line, gain filter, gain meter, outputs with their meters, and the guarded inputs into
-// their delay lines.
-template <Layout L>
-inline void gainAndOutputs(const Constants& c, State& s, std::int32_t start, std::int32_t count, const Scratch& x,
-                           float*& outLeft, std::int32_t strideLeft, float*& outRight, std::int32_t strideRight) {
+// Pass 5: smoothed minimum, release-limited gain and the next release factor, quantised gain into
+// the gain line, gain filter, gain meter and the gain H applied to the delayed samples.
+inline void gainRecursion(const Constants& c, State& s, std::int32_t start, std::int32_t count, Scratch& x) {
     const std::int32_t N = c.ringLength;
-    const std::int32_t t = c.lookAhead;
     float* const ring = c.ring;
     const float* const tables = c.releaseTables;
-    std::int32_t quantisedAt = wrap(start + t - 1, N);
+    const __m128 minSmoothDown = _mm_set1_ps(c.minSmoothDown);
+    const __m128 minSmoothUp = _mm_set1_ps(c.minSmoothUp);
+    const __m128 indexScale = _mm_set1_ps(c.indexScale);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 outputGain = _mm_set1_ps(c.outputGain);
+    const __m128d two = _mm_set1_pd(2.0);
+    const __m128d indexScaleWide = _mm_set1_pd(c.indexScaleWide);
+    const __m128d gainQuantScale = _mm_set1_pd(c.gainQuantScale);
+    const __m128d inverse31 = _mm_set1_pd(inverse2Pow31);
+    std::int32_t quantisedAt = wrap(start + c.lookAhead - 1, N);
     std::int32_t tap1 = wrap(quantisedAt + c.boxcarLength1, N);
     std::int32_t tap2 = wrap(tap1 + c.boxcarStep2, N);
     std::int32_t tap3 = wrap(tap2 + c.boxcarLength1, N);
-    std::int32_t rightAt = wrap(tap3 + t, N);
 
-    float smoothedMin = s.smoothedMin;
-    float heldGain = s.heldGain;
-    float releaseFactor = s.releaseFactor;
-    double boxcarOut1 = s.boxcarOut1;
-    double boxcarOut2 = s.boxcarOut2;
-    float minGain = s.minGain;
-    float peak0 = s.peak0;
-    float peak1 = s.peak1;
+    __m128 smoothedMin = _mm_set_ss(s.smoothedMin);
+    __m128 heldGain = _mm_set_ss(s.heldGain);
+    __m128 releaseFactor = _mm_set_ss(s.releaseFactor);
+    __m128d boxcarOut1 = _mm_set_sd(s.boxcarOut1);
+    __m128d boxcarOut2 = _mm_set_sd(s.boxcarOut2);
+    __m128 minGain = _mm_set_ss(s.minGain);
     for (std::int32_t j = 0; j < count; ++j) {
-        const float windowMin = x.candidate[j];
-        const float factor = smoothedMin > windowMin ? c.minSmoothDown : c.minSmoothUp;
-        smoothedMin = (smoothedMin - windowMin) * factor + windowMin;
-        float gain = minOf(windowMin, smoothedMin);
-        if (!(heldGain > gain)) gain = gain + releaseFactor * (heldGain - gain);
+        const __m128 windowMin = _mm_load_ss(x.candidate + (count - 1 - j));
+        const __m128 factor = choose(_mm_cmplt_ss(windowMin, smoothedMin), minSmoothDown, minSmoothUp);
+        smoothedMin = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(smoothedMin, windowMin), factor), windowMin);
+        const __m128 limited = _mm_min_ss(windowMin, smoothedMin);
+        const __m128 released = _mm_add_ss(limited, _mm_mul_ss(releaseFactor, _mm_sub_ss(heldGain, limited)));
+        const __m128 gain = choose(_mm_cmplt_ss(limited, heldGain), limited, released);
         heldGain = gain;
 
-        const float index1 =
-            widenedToFloat((2.0 * static_cast<double>(smoothedMin) - static_cast<double>(gain)) * c.indexScaleWide) +
-            0.5f;
-        const float index2 = c.indexScale * gain + 0.5f;
-        releaseFactor = tables[tableIndex(minOf(index1, c.indexScale))] *
-                        tables[DynaraExternal::releaseTableEntries + tableIndex(minOf(index2, c.indexScale))];
+        const __m128d spread = _mm_sub_sd(_mm_mul_sd(two, widened(smoothedMin)), widened(gain));
+        const __m128 index1 = _mm_add_ss(toFloat(_mm_mul_sd(spread, indexScaleWide)), half);
+        const __m128 index2 = _mm_add_ss(_mm_mul_ss(indexScale, gain), half);
+        releaseFactor = _mm_mul_ss(
+            _mm_load_ss(tables + tableIndex(_mm_min_ss(index1, indexScale))),
+            _mm_load_ss(tables + DynaraExternal::releaseTableEntries + tableIndex(_mm_min_ss(index2, indexScale))));
 
-        const float quantised = widenedToFloat(floorOf(static_cast<double>(gain * x.gate[j]) * c.gainQuantScale));
-        ring[quantisedAt] = quantised;
-        const double filtered = static_cast<double>(quantised) - static_cast<double>(ring[tap1]) -
-                                static_cast<double>(ring[tap2]) - boxcarOut2 + static_cast<double>(ring[tap3]) +
-                                boxcarOut1 + boxcarOut1;
+        const __m128 gated = _mm_mul_ss(gain, _mm_load_ss(x.gate + j));
+        const __m128 quantised = toFloat(floorLow(_mm_mul_sd(widened(gated), gainQuantScale)));
+        _mm_store_ss(ring + quantisedAt, quantised);
+        __m128d filtered = _mm_sub_sd(widened(quantised), widened(_mm_load_ss(ring + tap1)));
+        filtered = _mm_sub_sd(filtered, widened(_mm_load_ss(ring + tap2)));
+        filtered = _mm_sub_sd(filtered, boxcarOut2);
+        filtered = _mm_add_sd(filtered, widened(_mm_load_ss(ring + tap3)));
+        filtered = _mm_add_sd(filtered, boxcarOut1);
+        filtered = _mm_add_sd(filtered, boxcarOut1);
         boxcarOut2 = boxcarOut1;
         boxcarOut1 = filtered;
-        const float filteredGain = widenedToFloat(filtered * inverse2Pow31);
-        const float appliedGain = (x.levelerGain[j] * c.outputGain) * filteredGain;
-        minGain = minOf(filteredGain, minGain);
+        const __m128 filteredGain = toFloat(_mm_mul_sd(filtered, inverse31));
+        const __m128 applied = _mm_mul_ss(_mm_mul_ss(_mm_load_ss(x.levelerGain + j), outputGain), filteredGain);
+        _mm_store_ss(x.appliedGain + j, applied);
+        minGain = _mm_min_ss(filteredGain, minGain);
 
-        ring[tap3] = x.guarded[j];
-        const float left = outputSample(c, x.delayed[j], appliedGain, x.dither0[j]);
-        peak0 = maxOf(peak0, absOf(left));
-        *outLeft = left;
-        outLeft += strideLeft;
-        if constexpr (L == Layout::stereoTwoChannels) {
-            ring[rightAt] = x.guardedRight[j];
-            const float right = outputSample(c, x.delayedRight[j], appliedGain, x.dither1[j]);
-            peak1 = maxOf(peak1, absOf(right));
-            *outRight = right;
-            outRight += strideRight;
-            rightAt = previousIndex(rightAt, N);
-        }
         quantisedAt = previousIndex(quantisedAt, N);
         tap1 = previousIndex(tap1, N);
         tap2 = previousIndex(tap2, N);
         tap3 = previousIndex(tap3, N);
     }
-    s.smoothedMin = smoothedMin;
-    s.heldGain = heldGain;
-    s.releaseFactor = releaseFactor;
-    s.boxcarOut1 = boxcarOut1;
-    s.boxcarOut2 = boxcarOut2;
-    s.minGain = minGain;
-    s.peak0 = peak0;
-    s.peak1 = peak1;
+    s.smoothedMin = _mm_cvtss_f32(smoothedMin);
+    s.heldGain = _mm_cvtss_f32(heldGain);
+    s.releaseFactor = _mm_cvtss_f32(releaseFactor);
+    s.boxcarOut1 = _mm_cvtsd_f64(boxcarOut1);
+    s.boxcarOut2 = _mm_cvtsd_f64(boxcarOut2);
+    s.minGain = _mm_cvtss_f32(minGain);
+}
+
+// The output samples of one channel, four at a time: products in float, the rest in double.
+inline void outputSamples(const Constants& c, std::int32_t count, const float* delayed, const float* applied,
+                          const float* dither, float* output) {
+    const __m128 dryMix = _mm_set1_ps(c.dryMix);
+    const __m128 ditherAmplitude = _mm_set1_ps(c.ditherAmplitude);
+    const __m128d wetShare = _mm_set1_pd(c.wetShare);
+    std::int32_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m128 d = _mm_loadu_ps(delayed + j);
+        const __m128 dry = _mm_mul_ps(dryMix, d);
+        const __m128 ditherPart = _mm_mul_ps(_mm_loadu_ps(dither + j), ditherAmplitude);
+        const __m128 wet = _mm_mul_ps(d, _mm_loadu_ps(applied + j));
+        const __m128d low = _mm_add_pd(
+            _mm_cvtps_pd(dry), _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(ditherPart), _mm_cvtps_pd(wet)), wetShare));
+        const __m128d high = _mm_add_pd(
+            _mm_cvtps_pd(_mm_movehl_ps(dry, dry)),
+            _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(ditherPart, ditherPart)),
+                                  _mm_cvtps_pd(_mm_movehl_ps(wet, wet))),
+                       wetShare));
+        _mm_storeu_ps(output + j, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+    }
+    for (; j < count; ++j) output[j] = outputSample(c, delayed[j], applied[j], dither[j]);
+}
+
+// Pass 6: the outputs with their meters, and the guarded inputs into their delay lines.
+template <Layout L>
+inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t start, std::int32_t count, Scratch& x,
+                                 float*& outLeft, std::int32_t strideLeft, float*& outRight, std::int32_t strideRight) {
+    const std::int32_t N = c.ringLength;
+    float* const ring = c.ring;
+    outputSamples(c, count, x.delayed, x.appliedGain, x.dither0, x.output);
+    if constexpr (L == Layout::stereoTwoChannels) {
+        outputSamples(c, count, x.delayedRight, x.appliedGain, x.dither1, x.outputRight);
+    }
+    std::int32_t inputAt = wrap(start + 2 * c.lookAhead, N);
+    std::int32_t rightAt = wrap(inputAt + c.lookAhead, N);
+    __m128 peak0 = _mm_set_ss(s.peak0);
+    __m128 peak1 = _mm_set_ss(s.peak1);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    for (std::int32_t j = 0; j < count; ++j) {
+        ring[inputAt] = x.guarded[j];
+        inputAt = previousIndex(inputAt, N);
+        const __m128 left = _mm_load_ss(x.output + j);
+        peak0 = _mm_max_ss(peak0, _mm_and_ps(left, magnitude));
+        _mm_store_ss(outLeft, left);
+        outLeft += strideLeft;
+        if constexpr (L == Layout::stereoTwoChannels) {
+            ring[rightAt] = x.guardedRight[j];
+            rightAt = previousIndex(rightAt, N);
+            const __m128 right = _mm_load_ss(x.outputRight + j);
+            peak1 = _mm_max_ss(peak1, _mm_and_ps(right, magnitude));
+            _mm_store_ss(outRight, right);
+            outRight += strideRight;
+        }
+    }
+    s.peak0 = _mm_cvtss_f32(peak0);
+    s.peak1 = _mm_cvtss_f32(peak1);
     s.ditherValue0 = x.dither0[count - 1];
     s.ditherValue1 = x.dither1[count - 1];
 }
@@ -270,8 +434,10 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
         const std::int32_t count = sampleCount - done < subBlock ? sampleCount - done : subBlock;
         gatherInputs<Guard, L>(c, start, count, inLeft, strideInLeft, inRight, strideInRight, x);
         levelAndCandidates<Guard>(c, s, count, x);
+        ditherValues(count, x);
         slidingMinimum(c, start, count, x);
-        gainAndOutputs<L>(c, s, start, count, x, outLeft, strideOutLeft, outRight, strideOutRight);
+        gainRecursion(c, s, start, count, x);
+        outputsAndDelayLines<L>(c, s, start, count, x, outLeft, strideOutLeft, outRight, strideOutRight);
         start -= count;
         if (start < 0) start += N;
         done += count;
