@@ -5,12 +5,9 @@
 
 #include "DynaraEditorLink.h"
 #include "OrvantaErrors.h"
+#include "OrvantaPluginInfo.h"
 #include "OrvantaResContainer.h"
 #include "cDynara_ALG.h"
-
-// The framework's plug-in information calls, which take the whole record.
-long GetPluginInfo(PluginInstance& instance, unsigned selector, unsigned index, long* value);
-long SetPluginInfo(PluginInstance& instance, unsigned selector, unsigned index, long value, char* data);
 
 namespace {
 constexpr long kNothingToHandOver = -1;
