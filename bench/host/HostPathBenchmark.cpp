@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -43,13 +44,25 @@ LoadedPlugin& plugin() {
     return loaded;
 }
 
-void reportFrames(benchmark::State& state, std::int64_t frames, int block) {
-    const double total = static_cast<double>(frames);
-    state.counters["x_realtime"] = benchmark::Counter(total / 48000.0, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        total * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetLabel("block " + std::to_string(block));
-}
+// Wall time of the passes, kept by the benchmark itself so that the figures come out as plain
+// numbers: nanoseconds per frame and seconds of audio per second of processing.
+class PassTimer {
+public:
+    void start() { begin_ = std::chrono::steady_clock::now(); }
+    void stop() { total_ += std::chrono::steady_clock::now() - begin_; }
+
+    void report(benchmark::State& state, std::int64_t frames, int block) const {
+        const double seconds = std::chrono::duration<double>(total_).count();
+        const double allFrames = static_cast<double>(frames) * static_cast<double>(state.iterations());
+        state.counters["ns_per_frame"] = seconds * 1e9 / allFrames;
+        state.counters["x_realtime"] = allFrames / 48000.0 / seconds;
+        state.SetLabel("block " + std::to_string(block));
+    }
+
+private:
+    std::chrono::steady_clock::time_point begin_;
+    std::chrono::steady_clock::duration total_{};
+};
 
 void HostPath(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
@@ -59,7 +72,9 @@ void HostPath(benchmark::State& state) {
     const std::int64_t frames = audio.frames();
     const std::int64_t meterInterval = std::max<std::int64_t>(block, 2400 / block * block);
     HostError error;
+    PassTimer timer;
     for (auto _ : state) {
+        timer.start();
         for (std::int64_t done = 0; done < frames; done += meterInterval) {
             const std::int64_t count = std::min(meterInterval, frames - done);
             if (!instance.process(audio.samples.data() + done * 2, output.data() + done * 2, count, block, error) ||
@@ -68,9 +83,10 @@ void HostPath(benchmark::State& state) {
                 return;
             }
         }
+        timer.stop();
         benchmark::DoNotOptimize(output.data());
     }
-    reportFrames(state, frames, block);
+    timer.report(state, frames, block);
 }
 
 void BareFunction(benchmark::State& state) {
@@ -85,7 +101,9 @@ void BareFunction(benchmark::State& state) {
     auto* states = reinterpret_cast<DynaraStateBlock*>(memory.states.data());
     std::vector<float> output(audio.samples.size());
     const int frames = static_cast<int>(audio.frames());
+    PassTimer timer;
     for (auto _ : state) {
+        timer.start();
         for (int done = 0; done < frames; done += block) {
             ProcessChannelDesc in[2]{};
             ProcessChannelDesc out[2]{};
@@ -98,9 +116,10 @@ void BareFunction(benchmark::State& state) {
             std::int32_t processed = 0;
             function(in, 2, std::min(block, frames - done), out, 0, &processed, coefs, states, externals.data());
         }
+        timer.stop();
         benchmark::DoNotOptimize(output.data());
     }
-    reportFrames(state, frames, block);
+    timer.report(state, frames, block);
 }
 
 BENCHMARK(BareFunction)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
