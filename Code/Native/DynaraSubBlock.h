@@ -36,14 +36,28 @@ inline constexpr std::int32_t maxSubBlock = 256;
 
 // Per-sample values handed from one pass to the next; a few words of room after the arrays let
 // the paired passes run over an odd count.
+inline constexpr std::int32_t paddedSubBlock = maxSubBlock + 4;
+
+// Rounds a count up to whole groups of four; the packed passes run over the padding too, on
+// copies of the last sample's values, and nothing reads what they leave there.
+inline std::int32_t paddedCount(std::int32_t count) { return (count + 3) & ~3; }
+
 struct Scratch {
     float guarded[maxSubBlock];       // x' of channel 0
     float guardedRight[maxSubBlock];  // x' of channel 1
     float level[maxSubBlock];         // a
-    float delayed[maxSubBlock];       // channel 0's input of t samples ago
-    float delayedRight[maxSubBlock];  // channel 1's input of t samples ago
-    float levelerGain[maxSubBlock];   // gs
-    float gate[maxSubBlock];          // gate factor
+    float delayed[paddedSubBlock];    // channel 0's input of t samples ago
+    float delayedRight[paddedSubBlock];  // channel 1's input of t samples ago
+    float envelope[paddedSubBlock];   // envelope follower
+    float lawGain[paddedSubBlock];    // g1, the leveler gain law's target
+    float levelerGain[paddedSubBlock];  // gs
+    float levelled[paddedSubBlock];   // L = a * gs
+    float gateHold[paddedSubBlock];   // peak-held level
+    float gate[paddedSubBlock];       // gate factor
+    float candidateInOrder[paddedSubBlock];  // T, first sample first
+    float heldGain[paddedSubBlock];   // release-limited gain v
+    float quantised[paddedSubBlock];  // q
+    float filteredGain[paddedSubBlock];  // w
     // Gain candidate T, then its windowed minimum, last sample first (the order of the ring), with
     // room behind for the pyramid values of the samples before the sub-block.
     float candidate[maxSubBlock + maxSubBlock / 2];
@@ -51,10 +65,15 @@ struct Scratch {
     std::uint32_t seeds[2 * maxSubBlock + 4];  // r1 and r2 of each sample
     float dither0[maxSubBlock + 4];   // ditherValue0 of each sample
     float dither1[maxSubBlock + 4];   // ditherValue1 of each sample
-    float appliedGain[maxSubBlock];   // H
-    float output[maxSubBlock];        // channel 0's output sample
-    float outputRight[maxSubBlock];   // channel 1's output sample
+    float appliedGain[paddedSubBlock];   // H
+    float output[paddedSubBlock];     // channel 0's output sample
+    float outputRight[paddedSubBlock];   // channel 1's output sample
 };
+
+// Repeats the last value of a per-sample array over the padding of its count.
+inline void padFromLast(float* values, std::int32_t count) {
+    for (std::int32_t j = count; j < paddedCount(count); ++j) values[j] = values[count - 1];
+}
 
 // A ring index one word further back (the position of the next sample), wrapped without a branch.
 inline std::int32_t previousIndex(std::int32_t index, std::int32_t ringLength) {
@@ -88,6 +107,20 @@ inline __m128d floorLow(__m128d value) {
     return _mm_or_pd(_mm_and_pd(small, rounded), _mm_andnot_pd(small, value));
 }
 
+// floorOf in both lanes.
+inline __m128d floorPacked(__m128d value) {
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    const __m128d twoPow52 = _mm_set1_pd(4503599627370496.0);
+    const __m128d sign = _mm_and_pd(value, signBit);
+    const __m128d magnitude = _mm_andnot_pd(signBit, value);
+    const __m128d shift = _mm_or_pd(twoPow52, sign);
+    __m128d rounded = _mm_sub_pd(_mm_add_pd(value, shift), shift);
+    rounded = _mm_sub_pd(rounded, _mm_and_pd(_mm_cmpgt_pd(rounded, value), _mm_set1_pd(1.0)));
+    rounded = _mm_or_pd(_mm_andnot_pd(signBit, rounded), sign);
+    const __m128d small = _mm_cmplt_pd(magnitude, twoPow52);
+    return _mm_or_pd(_mm_and_pd(small, rounded), _mm_andnot_pd(small, value));
+}
+
 // Pass 1: the guarded inputs, the level and the delayed samples, before anything is overwritten.
 template <bool Guard, Layout L>
 inline void gatherInputs(const Constants& c, std::int32_t start, std::int32_t count, const float*& inLeft,
@@ -113,75 +146,113 @@ inline void gatherInputs(const Constants& c, std::int32_t start, std::int32_t co
             x.level[j] = absOf(left);
         }
     }
+    padFromLast(x.delayed, count);
+    if constexpr (L == Layout::stereoTwoChannels) padFromLast(x.delayedRight, count);
 }
 
-// Pass 2: envelope, leveler gain law and smoother, gate hold and factor, gain candidate, and the
-// dither generator's integers. The recursions are short; the divisions and conversions of one
-// sample overlap the next samples.
-template <bool Guard>
-inline void levelAndCandidates(const Constants& c, State& s, std::int32_t count, Scratch& x) {
+// Pass 2: the envelope follower, and the dither generator's integers beside it.
+inline void envelopeAndDitherIntegers(const Constants& c, State& s, std::int32_t count, Scratch& x) {
     const __m128 envAttack = _mm_set1_ps(c.envAttack);
     const __m128 envRelease = _mm_set1_ps(c.envRelease);
-    const __m128 gainRelease = _mm_set1_ps(c.levelerGainRelease);
-    const __m128 gainAttack = _mm_set1_ps(c.levelerGainAttack);
-    const __m128 gateRelease = _mm_set1_ps(c.gateRelease);
-    const __m128 levelerKeep = _mm_set1_ps(c.levelerKeep);
-    const __m128 gateOff = _mm_cmpgt_ps(_mm_set1_ps(c.gateOffMask), _mm_setzero_ps());
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 guard = _mm_set1_ps(guardOffset);
-    const __m128d leveler = _mm_set1_pd(c.leveler);
-    const __m128d levelerComplement = _mm_set1_pd(c.levelerComplement);
-    const __m128d gateScale = _mm_set1_pd(c.gateScale);
-    const __m128d kneeComplements = _mm_set_pd(c.kneeBComplement, c.kneeAComplement);
-    const __m128d knees = _mm_set_pd(c.kneeB, c.kneeA);
-    const __m128d weights = _mm_set_pd(c.termBWeight, c.termAWeight);
-
     __m128 envelope = _mm_set_ss(s.envelope);
-    __m128 levelerGain = _mm_set_ss(s.levelerGain);
-    __m128 gateHold = _mm_set_ss(s.gateHold);
     std::uint32_t seed = s.ditherSeed;
     for (std::int32_t j = 0; j < count; ++j) {
         const __m128 a = _mm_load_ss(x.level + j);
         envelope = _mm_add_ss(
             _mm_mul_ss(_mm_sub_ss(envelope, a), choose(_mm_cmplt_ss(envelope, a), envAttack, envRelease)), a);
-
-        const __m128d lawDenominator = _mm_add_sd(_mm_mul_sd(widened(envelope), levelerComplement), leveler);
-        const __m128 target = _mm_and_ps(toFloat(_mm_div_sd(leveler, lawDenominator)), levelerKeep);
-        levelerGain = _mm_add_ss(
-            _mm_mul_ss(_mm_sub_ss(levelerGain, target), choose(_mm_cmplt_ss(levelerGain, target), gainRelease, gainAttack)),
-            target);
-        _mm_store_ss(x.levelerGain + j, levelerGain);
-        const __m128 level = _mm_mul_ss(a, levelerGain);
-
-        const __m128 decayed = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(gateHold, level), gateRelease), level);
-        gateHold = choose(_mm_cmplt_ss(gateHold, level), level, decayed);
-        __m128 gate = _mm_min_ss(one, toFloat(_mm_mul_sd(widened(gateHold), gateScale)));
-        gate = choose(gateOff, one, gate);
-        if (Guard) gate = _mm_add_ss(gate, guard);
-        _mm_store_ss(x.gate + j, gate);
-
-        // Both terms of the gain law at once: lane 0 is term A, lane 1 term B.
-        const __m128d levelWide = widened(level);
-        const __m128d levels = _mm_unpacklo_pd(levelWide, levelWide);
-        const __m128d terms = _mm_div_pd(weights, _mm_add_pd(_mm_mul_pd(kneeComplements, levels), knees));
-        _mm_store_ss(x.candidate + (count - 1 - j), toFloat(_mm_add_sd(terms, _mm_unpackhi_pd(terms, terms))));
-
+        _mm_store_ss(x.envelope + j, envelope);
         const std::uint32_t r1 = seed * ditherMultiplier + 1u;
         const std::uint32_t r2 = r1 * ditherMultiplier + 1u;
         seed = r2;
         x.seeds[2 * j] = r1;
         x.seeds[2 * j + 1] = r2;
     }
+    s.envelope = _mm_cvtss_f32(envelope);
+    s.ditherSeed = seed;
+    padFromLast(x.envelope, count);
     // The paired dither pass reads one sample beyond an odd count.
     x.seeds[2 * count] = 0u;
     x.seeds[2 * count + 1] = 0u;
-    s.envelope = _mm_cvtss_f32(envelope);
-    s.levelerGain = _mm_cvtss_f32(levelerGain);
-    s.gateHold = _mm_cvtss_f32(gateHold);
-    s.ditherSeed = seed;
 }
 
-// Pass 3: the dither values of two samples at a time from their generator integers.
+// Pass 3: the leveler gain law, g1 = to float(k / (widened(envelope) * (1 - k) + k)), two samples
+// per division; 0 for a muted leveler.
+inline void levelerGainLaw(const Constants& c, std::int32_t count, Scratch& x) {
+    const __m128d leveler = _mm_set1_pd(c.leveler);
+    const __m128d levelerComplement = _mm_set1_pd(c.levelerComplement);
+    const __m128 keep = _mm_set1_ps(c.levelerKeep);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        const __m128 envelope = _mm_loadu_ps(x.envelope + j);
+        const __m128d low = _mm_div_pd(leveler, _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(envelope), levelerComplement), leveler));
+        const __m128d high = _mm_div_pd(
+            leveler, _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(envelope, envelope)), levelerComplement), leveler));
+        _mm_storeu_ps(x.lawGain + j, _mm_and_ps(_mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)), keep));
+    }
+}
+
+// Pass 4: the leveler gain smoother, the levelled level and the gate's peak hold.
+inline void levelerAndGateHold(const Constants& c, State& s, std::int32_t count, Scratch& x) {
+    const __m128 gainRelease = _mm_set1_ps(c.levelerGainRelease);
+    const __m128 gainAttack = _mm_set1_ps(c.levelerGainAttack);
+    const __m128 gateRelease = _mm_set1_ps(c.gateRelease);
+    __m128 levelerGain = _mm_set_ss(s.levelerGain);
+    __m128 gateHold = _mm_set_ss(s.gateHold);
+    for (std::int32_t j = 0; j < count; ++j) {
+        const __m128 target = _mm_load_ss(x.lawGain + j);
+        levelerGain = _mm_add_ss(
+            _mm_mul_ss(_mm_sub_ss(levelerGain, target), choose(_mm_cmplt_ss(levelerGain, target), gainRelease, gainAttack)),
+            target);
+        _mm_store_ss(x.levelerGain + j, levelerGain);
+        const __m128 level = _mm_mul_ss(_mm_load_ss(x.level + j), levelerGain);
+        _mm_store_ss(x.levelled + j, level);
+        const __m128 decayed = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(gateHold, level), gateRelease), level);
+        gateHold = choose(_mm_cmplt_ss(gateHold, level), level, decayed);
+        _mm_store_ss(x.gateHold + j, gateHold);
+    }
+    s.levelerGain = _mm_cvtss_f32(levelerGain);
+    s.gateHold = _mm_cvtss_f32(gateHold);
+    padFromLast(x.levelerGain, count);
+    padFromLast(x.levelled, count);
+    padFromLast(x.gateHold, count);
+}
+
+// Pass 5: the gate factor and the gain candidate, four samples at a time.
+template <bool Guard>
+inline void gateAndCandidates(const Constants& c, std::int32_t count, Scratch& x) {
+    const __m128 gateOff = _mm_cmpgt_ps(_mm_set1_ps(c.gateOffMask), _mm_setzero_ps());
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 guard = _mm_set1_ps(guardOffset);
+    const __m128d gateScale = _mm_set1_pd(c.gateScale);
+    const __m128d kneeA = _mm_set1_pd(c.kneeA);
+    const __m128d kneeAComplement = _mm_set1_pd(c.kneeAComplement);
+    const __m128d kneeB = _mm_set1_pd(c.kneeB);
+    const __m128d kneeBComplement = _mm_set1_pd(c.kneeBComplement);
+    const __m128d termAWeight = _mm_set1_pd(c.termAWeight);
+    const __m128d termBWeight = _mm_set1_pd(c.termBWeight);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        const __m128 hold = _mm_loadu_ps(x.gateHold + j);
+        const __m128d holdLow = _mm_mul_pd(_mm_cvtps_pd(hold), gateScale);
+        const __m128d holdHigh = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(hold, hold)), gateScale);
+        __m128 gate = _mm_min_ps(one, _mm_movelh_ps(_mm_cvtpd_ps(holdLow), _mm_cvtpd_ps(holdHigh)));
+        gate = choose(gateOff, one, gate);
+        if (Guard) gate = _mm_add_ps(gate, guard);
+        _mm_storeu_ps(x.gate + j, gate);
+
+        const __m128 level = _mm_loadu_ps(x.levelled + j);
+        const auto candidates = [&](__m128d levelWide) {
+            const __m128d termA = _mm_div_pd(termAWeight, _mm_add_pd(_mm_mul_pd(kneeAComplement, levelWide), kneeA));
+            const __m128d termB = _mm_div_pd(termBWeight, _mm_add_pd(_mm_mul_pd(levelWide, kneeBComplement), kneeB));
+            return _mm_cvtpd_ps(_mm_add_pd(termA, termB));
+        };
+        const __m128 low = candidates(_mm_cvtps_pd(level));
+        const __m128 high = candidates(_mm_cvtps_pd(_mm_movehl_ps(level, level)));
+        _mm_storeu_ps(x.candidateInOrder + j, _mm_movelh_ps(low, high));
+    }
+}
+
+// Pass 5b: the dither values of two samples at a time from their generator integers.
 inline void ditherValues(std::int32_t count, Scratch& x) {
     const __m128d scale = _mm_set1_pd(ditherScale);
     for (std::int32_t j = 0; j < count; j += 2) {
@@ -197,7 +268,7 @@ inline void ditherValues(std::int32_t count, Scratch& x) {
     }
 }
 
-// Pass 4: the sliding minimum, one pyramid level at a time. At step 2^k every sample stores its
+// Pass 5c: the sliding minimum, one pyramid level at a time. At step 2^k every sample stores its
 // running minimum at offset 2^k - 1 and takes the minimum with the value stored there 2^k samples
 // earlier: in this sub-block's running minima, or in the ring for the first 2^k samples. The
 // running minima are kept last sample first, so that sample i of that order starts at ring word
@@ -263,6 +334,13 @@ inline void slidingMinimumInRing(const Constants& c, std::int32_t start, std::in
 }
 
 inline void slidingMinimum(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+    // The candidates, last sample first.
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128 inOrder = _mm_loadu_ps(x.candidateInOrder + (count - 4 - i));
+        _mm_storeu_ps(x.candidate + i, _mm_shuffle_ps(inOrder, inOrder, _MM_SHUFFLE(0, 1, 2, 3)));
+    }
+    for (; i < count; ++i) x.candidate[i] = x.candidateInOrder[count - 1 - i];
     if (c.lookAhead <= 1) return;
     if (c.lookAhead <= maxSubBlock) {
         slidingMinimumInWindow(c, start, count, x);
@@ -271,40 +349,32 @@ inline void slidingMinimum(const Constants& c, std::int32_t start, std::int32_t 
     }
 }
 
-// The release-table index of a value already limited to the index scale from above.
-inline std::int32_t tableIndex(__m128 limited) {
+// A release-table entry for an index value already limited to the index scale from above. The
+// index saturates at the top entry for most of the signal, so that test is a branch: predicted, it
+// lets the next release factor follow without waiting for the index.
+inline float tableEntry(const float* table, float top, __m128 limited) {
     std::int32_t index = _mm_cvttss_si32(limited);
-    if (index >= highestTableIndex) index = highestTableIndex;
-    if (index < 0) index = 0;
-    return index;
+    if (__builtin_expect(index >= highestTableIndex, 1)) return top;
+    index &= ~(index >> 31);  // below 0: entry 0
+    return table[index];
 }
 
-// Pass 5: smoothed minimum, release-limited gain and the next release factor, quantised gain into
-// the gain line, gain filter, gain meter and the gain H applied to the delayed samples.
-inline void gainRecursion(const Constants& c, State& s, std::int32_t start, std::int32_t count, Scratch& x) {
-    const std::int32_t N = c.ringLength;
-    float* const ring = c.ring;
-    const float* const tables = c.releaseTables;
+// Pass 6: smoothed minimum, release-limited gain and the next release factor.
+inline void heldGainRecursion(const Constants& c, State& s, std::int32_t count, Scratch& x) {
+    const float* const table1 = c.releaseTables;
+    const float* const table2 = c.releaseTables + DynaraExternal::releaseTableEntries;
+    const float top1 = table1[highestTableIndex];
+    const float top2 = table2[highestTableIndex];
     const __m128 minSmoothDown = _mm_set1_ps(c.minSmoothDown);
     const __m128 minSmoothUp = _mm_set1_ps(c.minSmoothUp);
     const __m128 indexScale = _mm_set1_ps(c.indexScale);
     const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 outputGain = _mm_set1_ps(c.outputGain);
     const __m128d two = _mm_set1_pd(2.0);
     const __m128d indexScaleWide = _mm_set1_pd(c.indexScaleWide);
-    const __m128d gainQuantScale = _mm_set1_pd(c.gainQuantScale);
-    const __m128d inverse31 = _mm_set1_pd(inverse2Pow31);
-    std::int32_t quantisedAt = wrap(start + c.lookAhead - 1, N);
-    std::int32_t tap1 = wrap(quantisedAt + c.boxcarLength1, N);
-    std::int32_t tap2 = wrap(tap1 + c.boxcarStep2, N);
-    std::int32_t tap3 = wrap(tap2 + c.boxcarLength1, N);
 
     __m128 smoothedMin = _mm_set_ss(s.smoothedMin);
     __m128 heldGain = _mm_set_ss(s.heldGain);
     __m128 releaseFactor = _mm_set_ss(s.releaseFactor);
-    __m128d boxcarOut1 = _mm_set_sd(s.boxcarOut1);
-    __m128d boxcarOut2 = _mm_set_sd(s.boxcarOut2);
-    __m128 minGain = _mm_set_ss(s.minGain);
     for (std::int32_t j = 0; j < count; ++j) {
         const __m128 windowMin = _mm_load_ss(x.candidate + (count - 1 - j));
         const __m128 factor = choose(_mm_cmplt_ss(windowMin, smoothedMin), minSmoothDown, minSmoothUp);
@@ -313,16 +383,46 @@ inline void gainRecursion(const Constants& c, State& s, std::int32_t start, std:
         const __m128 released = _mm_add_ss(limited, _mm_mul_ss(releaseFactor, _mm_sub_ss(heldGain, limited)));
         const __m128 gain = choose(_mm_cmplt_ss(limited, heldGain), limited, released);
         heldGain = gain;
+        _mm_store_ss(x.heldGain + j, gain);
 
         const __m128d spread = _mm_sub_sd(_mm_mul_sd(two, widened(smoothedMin)), widened(gain));
         const __m128 index1 = _mm_add_ss(toFloat(_mm_mul_sd(spread, indexScaleWide)), half);
         const __m128 index2 = _mm_add_ss(_mm_mul_ss(indexScale, gain), half);
-        releaseFactor = _mm_mul_ss(
-            _mm_load_ss(tables + tableIndex(_mm_min_ss(index1, indexScale))),
-            _mm_load_ss(tables + DynaraExternal::releaseTableEntries + tableIndex(_mm_min_ss(index2, indexScale))));
+        releaseFactor = _mm_mul_ss(_mm_set_ss(tableEntry(table1, top1, _mm_min_ss(index1, indexScale))),
+                                   _mm_set_ss(tableEntry(table2, top2, _mm_min_ss(index2, indexScale))));
+    }
+    s.smoothedMin = _mm_cvtss_f32(smoothedMin);
+    s.heldGain = _mm_cvtss_f32(heldGain);
+    s.releaseFactor = _mm_cvtss_f32(releaseFactor);
+    padFromLast(x.heldGain, count);
+}
 
-        const __m128 gated = _mm_mul_ss(gain, _mm_load_ss(x.gate + j));
-        const __m128 quantised = toFloat(floorLow(_mm_mul_sd(widened(gated), gainQuantScale)));
+// Pass 7: the quantised gains, q = to float(floor(widened(v * gate) * qK)), four at a time.
+inline void quantisedGains(const Constants& c, std::int32_t count, Scratch& x) {
+    const __m128d gainQuantScale = _mm_set1_pd(c.gainQuantScale);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        const __m128 gated = _mm_mul_ps(_mm_loadu_ps(x.heldGain + j), _mm_loadu_ps(x.gate + j));
+        const __m128d low = floorPacked(_mm_mul_pd(_mm_cvtps_pd(gated), gainQuantScale));
+        const __m128d high = floorPacked(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(gated, gated)), gainQuantScale));
+        _mm_storeu_ps(x.quantised + j, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+    }
+}
+
+// Pass 8: the quantised gains into the gain line, the gain filter and the gain meter.
+inline void gainFilter(const Constants& c, State& s, std::int32_t start, std::int32_t count, Scratch& x) {
+    const std::int32_t N = c.ringLength;
+    float* const ring = c.ring;
+    const __m128d inverse31 = _mm_set1_pd(inverse2Pow31);
+    std::int32_t quantisedAt = wrap(start + c.lookAhead - 1, N);
+    std::int32_t tap1 = wrap(quantisedAt + c.boxcarLength1, N);
+    std::int32_t tap2 = wrap(tap1 + c.boxcarStep2, N);
+    std::int32_t tap3 = wrap(tap2 + c.boxcarLength1, N);
+    __m128d boxcarOut1 = _mm_set_sd(s.boxcarOut1);
+    __m128d boxcarOut2 = _mm_set_sd(s.boxcarOut2);
+    __m128 minGain = _mm_set_ss(s.minGain);
+    for (std::int32_t j = 0; j < count; ++j) {
+        const __m128 quantised = _mm_load_ss(x.quantised + j);
         _mm_store_ss(ring + quantisedAt, quantised);
         __m128d filtered = _mm_sub_sd(widened(quantised), widened(_mm_load_ss(ring + tap1)));
         filtered = _mm_sub_sd(filtered, widened(_mm_load_ss(ring + tap2)));
@@ -333,21 +433,27 @@ inline void gainRecursion(const Constants& c, State& s, std::int32_t start, std:
         boxcarOut2 = boxcarOut1;
         boxcarOut1 = filtered;
         const __m128 filteredGain = toFloat(_mm_mul_sd(filtered, inverse31));
-        const __m128 applied = _mm_mul_ss(_mm_mul_ss(_mm_load_ss(x.levelerGain + j), outputGain), filteredGain);
-        _mm_store_ss(x.appliedGain + j, applied);
+        _mm_store_ss(x.filteredGain + j, filteredGain);
         minGain = _mm_min_ss(filteredGain, minGain);
-
         quantisedAt = previousIndex(quantisedAt, N);
         tap1 = previousIndex(tap1, N);
         tap2 = previousIndex(tap2, N);
         tap3 = previousIndex(tap3, N);
     }
-    s.smoothedMin = _mm_cvtss_f32(smoothedMin);
-    s.heldGain = _mm_cvtss_f32(heldGain);
-    s.releaseFactor = _mm_cvtss_f32(releaseFactor);
     s.boxcarOut1 = _mm_cvtsd_f64(boxcarOut1);
     s.boxcarOut2 = _mm_cvtsd_f64(boxcarOut2);
     s.minGain = _mm_cvtss_f32(minGain);
+    padFromLast(x.filteredGain, count);
+}
+
+// Pass 9: the gain applied to the delayed samples, H = (gs * G) * w, four at a time.
+inline void appliedGains(const Constants& c, std::int32_t count, Scratch& x) {
+    const __m128 outputGain = _mm_set1_ps(c.outputGain);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        _mm_storeu_ps(x.appliedGain + j, _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(x.levelerGain + j), outputGain),
+                                                     _mm_loadu_ps(x.filteredGain + j)));
+    }
 }
 
 // The output samples of one channel, four at a time: products in float, the rest in double.
@@ -356,8 +462,8 @@ inline void outputSamples(const Constants& c, std::int32_t count, const float* d
     const __m128 dryMix = _mm_set1_ps(c.dryMix);
     const __m128 ditherAmplitude = _mm_set1_ps(c.ditherAmplitude);
     const __m128d wetShare = _mm_set1_pd(c.wetShare);
-    std::int32_t j = 0;
-    for (; j + 4 <= count; j += 4) {
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 4) {
         const __m128 d = _mm_loadu_ps(delayed + j);
         const __m128 dry = _mm_mul_ps(dryMix, d);
         const __m128 ditherPart = _mm_mul_ps(_mm_loadu_ps(dither + j), ditherAmplitude);
@@ -371,10 +477,9 @@ inline void outputSamples(const Constants& c, std::int32_t count, const float* d
                        wetShare));
         _mm_storeu_ps(output + j, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
     }
-    for (; j < count; ++j) output[j] = outputSample(c, delayed[j], applied[j], dither[j]);
 }
 
-// Pass 6: the outputs with their meters, and the guarded inputs into their delay lines.
+// Pass 10: the outputs with their meters, and the guarded inputs into their delay lines.
 template <Layout L>
 inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t start, std::int32_t count, Scratch& x,
                                  float*& outLeft, std::int32_t strideLeft, float*& outRight, std::int32_t strideRight) {
@@ -433,10 +538,16 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
     for (std::int32_t done = 0; done < sampleCount;) {
         const std::int32_t count = sampleCount - done < subBlock ? sampleCount - done : subBlock;
         gatherInputs<Guard, L>(c, start, count, inLeft, strideInLeft, inRight, strideInRight, x);
-        levelAndCandidates<Guard>(c, s, count, x);
+        envelopeAndDitherIntegers(c, s, count, x);
+        levelerGainLaw(c, count, x);
+        levelerAndGateHold(c, s, count, x);
+        gateAndCandidates<Guard>(c, count, x);
         ditherValues(count, x);
         slidingMinimum(c, start, count, x);
-        gainRecursion(c, s, start, count, x);
+        heldGainRecursion(c, s, count, x);
+        quantisedGains(c, count, x);
+        gainFilter(c, s, start, count, x);
+        appliedGains(c, count, x);
         outputsAndDelayLines<L>(c, s, start, count, x, outLeft, strideOutLeft, outRight, strideOutRight);
         start -= count;
         if (start < 0) start += N;
