@@ -86,6 +86,23 @@ inline std::int32_t nextIndex(std::int32_t index, std::int32_t ringLength) {
     return ahead - (ringLength & -static_cast<std::int32_t>(ahead >= ringLength));
 }
 
+// Splits the samples j0 .. count - 1 into runs over which none of the ring positions in `at`
+// (each one word further back per sample) wraps, calls body(j, run) for each run and leaves the
+// positions where the next sample would find them. A position wraps at most once in a sub-block.
+template <std::size_t K, typename Body>
+inline void forEachRun(std::int32_t count, std::int32_t (&at)[K], std::int32_t ringLength, Body body) {
+    for (std::int32_t j = 0; j < count;) {
+        std::int32_t run = count - j;
+        for (std::size_t k = 0; k < K; ++k) run = at[k] + 1 < run ? at[k] + 1 : run;
+        body(j, run);
+        for (std::size_t k = 0; k < K; ++k) {
+            at[k] -= run;
+            if (at[k] < 0) at[k] += ringLength;
+        }
+        j += run;
+    }
+}
+
 // Low-lane helpers: the upper lanes carry whatever they carry and are never used.
 inline __m128 choose(__m128 mask, __m128 ifSet, __m128 otherwise) {
     return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
@@ -127,24 +144,30 @@ inline void gatherInputs(const Constants& c, std::int32_t start, std::int32_t co
                          std::int32_t strideLeft, const float*& inRight, std::int32_t strideRight, Scratch& x) {
     const std::int32_t N = c.ringLength;
     const float* const ring = c.ring;
-    std::int32_t delayedAt = wrap(start + 3 * c.lookAhead, N);
-    std::int32_t delayedRightAt = L == Layout::stereoTwoChannels ? wrap(start + 4 * c.lookAhead, N) : 0;
     for (std::int32_t j = 0; j < count; ++j) {
         const float left = guardedInput<Guard>(*inLeft);
         inLeft += strideLeft;
         x.guarded[j] = left;
-        x.delayed[j] = ring[delayedAt];
-        delayedAt = previousIndex(delayedAt, N);
         if constexpr (L == Layout::stereoTwoChannels) {
             const float right = guardedInput<Guard>(*inRight);
             inRight += strideRight;
             x.guardedRight[j] = right;
             x.level[j] = maxOf(absOf(left), absOf(right));
-            x.delayedRight[j] = ring[delayedRightAt];
-            delayedRightAt = previousIndex(delayedRightAt, N);
         } else {
             x.level[j] = absOf(left);
         }
+    }
+    std::int32_t delayedAt[1] = {wrap(start + 3 * c.lookAhead, N)};
+    forEachRun(count, delayedAt, N, [&](std::int32_t j, std::int32_t run) {
+        const float* from = ring + delayedAt[0];
+        for (std::int32_t i = 0; i < run; ++i) x.delayed[j + i] = from[-i];
+    });
+    if constexpr (L == Layout::stereoTwoChannels) {
+        std::int32_t delayedRightAt[1] = {wrap(start + 4 * c.lookAhead, N)};
+        forEachRun(count, delayedRightAt, N, [&](std::int32_t j, std::int32_t run) {
+            const float* from = ring + delayedRightAt[0];
+            for (std::int32_t i = 0; i < run; ++i) x.delayedRight[j + i] = from[-i];
+        });
     }
     padFromLast(x.delayed, count);
     if constexpr (L == Layout::stereoTwoChannels) padFromLast(x.delayedRight, count);
@@ -255,6 +278,7 @@ inline void gateAndCandidates(const Constants& c, std::int32_t count, Scratch& x
 // Pass 5b: the dither values of two samples at a time from their generator integers.
 inline void ditherValues(std::int32_t count, Scratch& x) {
     const __m128d scale = _mm_set1_pd(ditherScale);
+#pragma GCC unroll 2
     for (std::int32_t j = 0; j < count; j += 2) {
         const __m128 integers =
             _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x.seeds + 2 * j)));
@@ -285,12 +309,15 @@ inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::
     if (lastStart < 0) lastStart += N;
     const auto copyRing = [&](std::int32_t length, bool toWindow) {
         const std::int32_t first = N - lastStart < length ? N - lastStart : length;
-        if (toWindow) {
-            std::memcpy(window, ring + lastStart, static_cast<std::size_t>(first) * sizeof(float));
-            std::memcpy(window + first, ring, static_cast<std::size_t>(length - first) * sizeof(float));
-        } else {
-            std::memcpy(ring + lastStart, window, static_cast<std::size_t>(first) * sizeof(float));
-            std::memcpy(ring, window + first, static_cast<std::size_t>(length - first) * sizeof(float));
+        float* const ringPart[2] = {ring + lastStart, ring};
+        float* const windowPart[2] = {window, window + first};
+        const std::int32_t lengths[2] = {first, length - first};
+        for (int part = 0; part < 2; ++part) {
+            const float* from = toWindow ? ringPart[part] : windowPart[part];
+            float* to = toWindow ? windowPart[part] : ringPart[part];
+            std::int32_t i = 0;
+            for (; i + 4 <= lengths[part]; i += 4) _mm_storeu_ps(to + i, _mm_loadu_ps(from + i));
+            for (; i < lengths[part]; ++i) to[i] = from[i];
         }
     };
     copyRing(count + t - 1, true);
@@ -414,32 +441,35 @@ inline void gainFilter(const Constants& c, State& s, std::int32_t start, std::in
     const std::int32_t N = c.ringLength;
     float* const ring = c.ring;
     const __m128d inverse31 = _mm_set1_pd(inverse2Pow31);
-    std::int32_t quantisedAt = wrap(start + c.lookAhead - 1, N);
-    std::int32_t tap1 = wrap(quantisedAt + c.boxcarLength1, N);
-    std::int32_t tap2 = wrap(tap1 + c.boxcarStep2, N);
-    std::int32_t tap3 = wrap(tap2 + c.boxcarLength1, N);
+    std::int32_t at[4];
+    at[0] = wrap(start + c.lookAhead - 1, N);     // the newest quantised gain
+    at[1] = wrap(at[0] + c.boxcarLength1, N);     // taps p1, p2, p3
+    at[2] = wrap(at[1] + c.boxcarStep2, N);
+    at[3] = wrap(at[2] + c.boxcarLength1, N);
     __m128d boxcarOut1 = _mm_set_sd(s.boxcarOut1);
     __m128d boxcarOut2 = _mm_set_sd(s.boxcarOut2);
     __m128 minGain = _mm_set_ss(s.minGain);
-    for (std::int32_t j = 0; j < count; ++j) {
-        const __m128 quantised = _mm_load_ss(x.quantised + j);
-        _mm_store_ss(ring + quantisedAt, quantised);
-        __m128d filtered = _mm_sub_sd(widened(quantised), widened(_mm_load_ss(ring + tap1)));
-        filtered = _mm_sub_sd(filtered, widened(_mm_load_ss(ring + tap2)));
-        filtered = _mm_sub_sd(filtered, boxcarOut2);
-        filtered = _mm_add_sd(filtered, widened(_mm_load_ss(ring + tap3)));
-        filtered = _mm_add_sd(filtered, boxcarOut1);
-        filtered = _mm_add_sd(filtered, boxcarOut1);
-        boxcarOut2 = boxcarOut1;
-        boxcarOut1 = filtered;
-        const __m128 filteredGain = toFloat(_mm_mul_sd(filtered, inverse31));
-        _mm_store_ss(x.filteredGain + j, filteredGain);
-        minGain = _mm_min_ss(filteredGain, minGain);
-        quantisedAt = previousIndex(quantisedAt, N);
-        tap1 = previousIndex(tap1, N);
-        tap2 = previousIndex(tap2, N);
-        tap3 = previousIndex(tap3, N);
-    }
+    forEachRun(count, at, N, [&](std::int32_t first, std::int32_t run) {
+        float* quantisedAt = ring + at[0];
+        const float* tap1 = ring + at[1];
+        const float* tap2 = ring + at[2];
+        const float* tap3 = ring + at[3];
+        for (std::int32_t j = first; j < first + run; ++j) {
+            const __m128 quantised = _mm_load_ss(x.quantised + j);
+            _mm_store_ss(quantisedAt--, quantised);
+            __m128d filtered = _mm_sub_sd(widened(quantised), widened(_mm_load_ss(tap1--)));
+            filtered = _mm_sub_sd(filtered, widened(_mm_load_ss(tap2--)));
+            filtered = _mm_sub_sd(filtered, boxcarOut2);
+            filtered = _mm_add_sd(filtered, widened(_mm_load_ss(tap3--)));
+            filtered = _mm_add_sd(filtered, boxcarOut1);
+            filtered = _mm_add_sd(filtered, boxcarOut1);
+            boxcarOut2 = boxcarOut1;
+            boxcarOut1 = filtered;
+            const __m128 filteredGain = toFloat(_mm_mul_sd(filtered, inverse31));
+            _mm_store_ss(x.filteredGain + j, filteredGain);
+            minGain = _mm_min_ss(filteredGain, minGain);
+        }
+    });
     s.boxcarOut1 = _mm_cvtsd_f64(boxcarOut1);
     s.boxcarOut2 = _mm_cvtsd_f64(boxcarOut2);
     s.minGain = _mm_cvtss_f32(minGain);
@@ -489,21 +519,27 @@ inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t star
     if constexpr (L == Layout::stereoTwoChannels) {
         outputSamples(c, count, x.delayedRight, x.appliedGain, x.dither1, x.outputRight);
     }
-    std::int32_t inputAt = wrap(start + 2 * c.lookAhead, N);
-    std::int32_t rightAt = wrap(inputAt + c.lookAhead, N);
+    std::int32_t inputAt[1] = {wrap(start + 2 * c.lookAhead, N)};
+    forEachRun(count, inputAt, N, [&](std::int32_t j, std::int32_t run) {
+        float* to = ring + inputAt[0];
+        for (std::int32_t i = 0; i < run; ++i) to[-i] = x.guarded[j + i];
+    });
+    if constexpr (L == Layout::stereoTwoChannels) {
+        std::int32_t rightAt[1] = {wrap(start + 3 * c.lookAhead, N)};
+        forEachRun(count, rightAt, N, [&](std::int32_t j, std::int32_t run) {
+            float* to = ring + rightAt[0];
+            for (std::int32_t i = 0; i < run; ++i) to[-i] = x.guardedRight[j + i];
+        });
+    }
     __m128 peak0 = _mm_set_ss(s.peak0);
     __m128 peak1 = _mm_set_ss(s.peak1);
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     for (std::int32_t j = 0; j < count; ++j) {
-        ring[inputAt] = x.guarded[j];
-        inputAt = previousIndex(inputAt, N);
         const __m128 left = _mm_load_ss(x.output + j);
         peak0 = _mm_max_ss(peak0, _mm_and_ps(left, magnitude));
         _mm_store_ss(outLeft, left);
         outLeft += strideLeft;
         if constexpr (L == Layout::stereoTwoChannels) {
-            ring[rightAt] = x.guardedRight[j];
-            rightAt = previousIndex(rightAt, N);
             const __m128 right = _mm_load_ss(x.outputRight + j);
             peak1 = _mm_max_ss(peak1, _mm_and_ps(right, magnitude));
             _mm_store_ss(outRight, right);
