@@ -163,8 +163,11 @@ long OP_GetActiveSetupType(PluginInstance* instance, OCFourCC* setup) {
     if (algorithm == nullptr) {
         return MissingAlgorithm(instance);
     }
+    if (setup == nullptr) {
+        return kOrvantaNullArgument;
+    }
     const long active = algorithm->GetActiveSetup();
-    if (setup == nullptr || (active != eSetupA && active != eSetupB)) {
+    if (active != eSetupA && active != eSetupB) {
         return kNothingToHandOver;
     }
     *setup = active == eSetupA ? kSetupACode : kSetupBCode;

@@ -3,7 +3,13 @@
 #include <cmath>
 
 double SmoothRisingMeterValueAt(double x, double previous, double* tickMemory, double now) {
-    const double f = std::pow(0.95, now - *tickMemory);
+    // The tick counter is 32 bits wide: across its wrap the elapsed time is the difference
+    // modulo 2^32, never negative (a negative one would raise 0.95 to a negative power).
+    double elapsed = now - *tickMemory;
+    if (elapsed < 0.0) {
+        elapsed += 4294967296.0;
+    }
+    const double f = std::pow(0.95, elapsed);
     *tickMemory = now;
     return x > previous ? x + f * (previous - x) : x;
 }

@@ -2,7 +2,8 @@
 #pragma once
 
 // A value at or below `previous` is taken at once; a higher one approaches x from `previous` by a
-// factor 0.95 per tick elapsed since the tick stored in *tickMemory, which becomes `now`.
+// factor 0.95 per tick elapsed since the tick stored in *tickMemory, which becomes `now`. Ticks are
+// a 32-bit count: a `now` below the stored tick has wrapped around.
 double SmoothRisingMeterValueAt(double x, double previous, double* tickMemory, double now);
 
 // Attenuation meter: L = log10 of the corrected gain (-100 for a gain of exactly 0) and its state,

@@ -175,6 +175,10 @@ TEST(Algorithm, CopySetupCopiesTheSourceRowOnly) {
     a->CopySetupSelf(1, 1);
     a->CopySetupSelf(0, 2);  // not a setup: nothing happens
     EXPECT_EQ(a->setupBlock[1][7], 8.0);
+    // The framework's copy of a setup onto the inactive one reaches the rows through the hook.
+    a->setupBlock[0][3] = 0.25;
+    EXPECT_EQ(a->CopySetup(0, 1), 0);
+    EXPECT_EQ(a->setupBlock[1][3], 0.25);
 }
 
 TEST(Algorithm, InitialCoefficientsResetTheActiveSetupsMetersAndFollowBypass) {

@@ -114,6 +114,12 @@ TEST_F(EntryPoints, FirstEditionCreatesWithItsParameters) {
         EXPECT_EQ(instance.State(0), 1000.0) << code;
         // The first edition starts with its low-level gain at 15 dB.
         EXPECT_NEAR(instance.State(9), DynaraScaleRealWorldToState(15.0, &lowGain), 1e-9) << code;
+        // Its sub-components have no process-code description of the product: the framework's
+        // answer comes back, and the instance keeps working on its parameters.
+        EXPECT_EQ(instance.InitAlgToHardware(48000), kOrvantaNoProcessCode) << code;
+        EXPECT_FALSE(instance.process.loaded);
+        EXPECT_TRUE(instance.Update(21, 0).empty());
+        EXPECT_EQ(instance.State(21), 0.0);
     }
 }
 
@@ -312,7 +318,7 @@ TEST_F(EntryPoints, FailurePaths) {
         PluginInstance record{};
         record.componentInfo.subComponentCode = FourCC("RI2S");
         const long result = ops.OP_CreateInstance(&record);
-        EXPECT_NE(result, 0);
+        EXPECT_EQ(result, kOrvantaNoContainer);
         EXPECT_EQ(record.algorithm, nullptr);
         EXPECT_EQ(record.algContainer, nullptr);
         EXPECT_EQ(ops.OP_DeleteInstance(&record), 0);

@@ -54,6 +54,10 @@ TEST(MeterMath, SmoothRisingValue) {
     EXPECT_DOUBLE_EQ(SmoothRisingMeterValueAt(0.9, 0.1, &ticks, 100001.0), 0.9 + 0.95 * (0.1 - 0.9));
     EXPECT_EQ(SmoothRisingMeterValueAt(0.05, 0.1, &ticks, 100002.0), 0.05);  // falling: at once
     EXPECT_EQ(SmoothRisingMeterValueAt(0.1, 0.1, &ticks, 100003.0), 0.1);
+    // Across the wrap of the 32-bit tick count two ticks have passed, not minus four billion.
+    ticks = 4294967295.0;
+    EXPECT_DOUBLE_EQ(SmoothRisingMeterValueAt(0.9, 0.1, &ticks, 1.0), 0.9 + 0.95 * 0.95 * (0.1 - 0.9));
+    EXPECT_EQ(ticks, 1.0);
 }
 
 TEST(ValueOrder, ClampAndMinimum) {
