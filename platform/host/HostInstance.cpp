@@ -183,6 +183,28 @@ bool HostInstance::setBypass(bool bypass, HostError& error) {
     return true;
 }
 
+bool HostInstance::setActiveSetup(char setup, HostError& error) {
+    if (setup != 'A' && setup != 'B') {
+        error = {HostError::pluginRefused, 0, std::string("there is no setup '") + setup + "': use A or B"};
+        return false;
+    }
+    ProcessLock lock(*this);
+    const long result = op_.setActiveSetupType(&record_, setup == 'A' ? OUFourCC("setA") : OUFourCC("setB"));
+    if (result != 0) {
+        error = {HostError::pluginRefused, result, "the plug-in refused to change the setup" + codeText(result)};
+        return false;
+    }
+    return true;
+}
+
+char HostInstance::activeSetup() const {
+    OCFourCC setup = 0;
+    if (op_.getActiveSetupType(const_cast<PluginInstance*>(&record_), &setup) != 0) return '?';
+    if (setup == OUFourCC("setA")) return 'A';
+    if (setup == OUFourCC("setB")) return 'B';
+    return '?';
+}
+
 int HostInstance::latency() const { return static_cast<int>(record_.algorithm->GetDelaySamples()); }
 
 bool HostInstance::process(const float* input, float* output, std::int64_t frames, int blockSize, HostError& error) {

@@ -73,6 +73,11 @@ public:
 
     bool setBypass(bool bypass, HostError& error);
 
+    // Makes setup A ('A') or B ('B') the active one; the framework sends its coefficients.
+    bool setActiveSetup(char setup, HostError& error);
+    // 'A', 'B', or '?' when the plug-in answers neither.
+    char activeSetup() const;
+
     // The processing delay the plug-in reports, in samples.
     int latency() const;
 
