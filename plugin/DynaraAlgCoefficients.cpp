@@ -2,6 +2,7 @@
 // coefficient data and the bypass block.
 #include <cstring>
 
+#include "DynaraDynamicsCoefs.h"
 #include "DynaraLevelerCoefs.h"
 #include "DynaraParamIndex.h"
 #include "cDynara_ALG.h"

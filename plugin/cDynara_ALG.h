@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "DynaraBlockSizes.h"
-#include "DynaraDynamicsCoefs.h"
 #include "DynaraWordList.h"
 #include "cALGORITHM.h"
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "DynaraEntryPoints.h"
@@ -157,6 +158,32 @@ TEST(Algorithm, ConstructionBySubComponent) {
     cALGORITHM* base = CreateAlgInstance(info, nullptr);
     ASSERT_NE(base, nullptr);
     delete base;
+    OCMeterManager::Listener* listener = CreateAlgInstance(info, nullptr);
+    ASSERT_NE(listener, nullptr);
+    delete listener;
+}
+
+TEST(Algorithm, RegistersItsScaleAndDisplayFunctionOverEarlierEntries) {
+    OrvantaComponentInfo info{};
+    info.subComponentCode = Code("RI2S");
+    TestableDynara alg(info, nullptr);
+    cALGORITHM::ScaleFunctionsMap scales;
+    scales[OCFixedString<127>("DynaraScale")] = sUserScaleFunctions{};
+    cALGORITHM::DisplayFunctionsMap displays;
+    EXPECT_EQ(alg.PrepareScaleFunctionsMapSelf(scales), 0);
+    EXPECT_EQ(alg.PrepareDisplayFunctionsMapSelf(displays), 0);
+    ASSERT_EQ(scales.size(), 1u);
+    const sUserScaleFunctions& scale = scales.begin()->second;
+    ASSERT_NE(scale.realWorldToState, nullptr);
+    ASSERT_NE(scale.stateToRealWorld, nullptr);
+    sSCALE_INFO range;
+    range.minimum = -48, range.maximum = 0, range.var = -96, range.resolution = 0.1, range.invResolution = 10;
+    EXPECT_EQ(scale.realWorldToState(0.0, &range), 1000.0);
+    EXPECT_EQ(scale.stateToRealWorld(0.0, &range), -48.0);
+    ASSERT_EQ(displays.count(OCFixedString<127>("DisplayRLSType")), 1u);
+    OCFixedString<15> text;
+    displays.begin()->second(0.0, 1.0, text);
+    EXPECT_STREQ(text.c_str(), "Loud");
 }
 
 TEST(Algorithm, CopySetupCopiesTheSourceRowOnly) {
@@ -285,6 +312,27 @@ TEST(Algorithm, SignalProcessorWordsAndRequests) {
     // Native processing leaves the descriptions as declared.
     Alg native("RI2M", 96000);
     EXPECT_EQ(native->GetProcessCodeManager().ProcCodeDescs().front().ExternBuffDescs()[0].theSize, 772u);
+}
+
+TEST(Algorithm, CoefficientGroupsWriteTheBlockAlsoWithoutAnUpdateBuffer) {
+    Alg a("RI2M");
+    ASSERT_EQ(a.initProcessCode, 0);
+    a->processActive = 1;
+    a->RealWorld(PARAM_MUTE) = 1.0;
+    EXPECT_EQ(a->UpdateLevelerCoefs(0), nullptr);
+    float threshold = -1.0f;
+    std::memcpy(&threshold, a->GetPointerToCoef(0, 2), 4);
+    EXPECT_EQ(threshold, 0.0f);
+    a->RealWorld(PARAM_OUTPUT_GAIN) = -48.0;
+    EXPECT_EQ(a->UpdateDynamicsCoefs(0), nullptr);
+    std::int32_t shift = 0;
+    std::memcpy(&shift, a->GetPointerToCoef(0, 22), 4);
+    EXPECT_EQ(shift, 3);
+    const BUFFER_HEADER* update = a->UpdateDynamicsCoefs(1);
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->type, 1);
+    EXPECT_EQ(update->startPosition, 5);
+    EXPECT_EQ(std::memcmp(update->data, a->GetPointerToCoef(0, 5), 18 * 4), 0);
 }
 
 TEST(Algorithm, ParameterChangeReactions) {
@@ -482,6 +530,18 @@ TEST(Algorithm, EntryPointsOnTheirOwnEdgeCases) {
     unsigned long size = 1234;
     EXPECT_EQ(OP_GetChunkSize(&record, &size, true, 0), 0);
     EXPECT_EQ(size, 0u);
+
+    // The host's lock is the algorithm's process mutex.
+    EXPECT_EQ(OP_ProcessFunctionLock(&record, true), 0);
+    bool lockedElsewhere = true;
+    std::thread([&] { lockedElsewhere = !a->TryLockAlg(); }).join();
+    EXPECT_TRUE(lockedElsewhere);
+    EXPECT_EQ(OP_ProcessFunctionLock(&record, false), 0);
+    std::thread([&] {
+        lockedElsewhere = !a->TryLockAlg();
+        if (!lockedElsewhere) a->UnLockAlg();
+    }).join();
+    EXPECT_FALSE(lockedElsewhere);
     record.algorithm = nullptr;
 }
 

@@ -357,8 +357,12 @@ TEST_F(EntryPoints, RemainingEntryPointsForward) {
 
     EXPECT_EQ(ops.OP_ProcessFunctionLock(r, true), 0);
     EXPECT_EQ(ops.OP_ProcessFunctionLock(r, false), 0);
+    // Locating the code starts the processing: parameter changes send their words again.
+    EXPECT_EQ(ops.OP_SetProcessActive(r, 0), 0);
+    EXPECT_TRUE(in.Update(0, 1000).empty());
     long x = 0, y = 0;
     EXPECT_EQ(ops.OP_LocateDSP(r, nullptr, &x, &y), 0);
+    EXPECT_EQ(in.Update(0, 1000).size(), 1u);
     EXPECT_EQ(ops.OP_PreScan(r, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(ops.OP_TransportChange(r, true, false, 0, 120), 0);
 
@@ -398,9 +402,11 @@ TEST_F(EntryPoints, RemainingEntryPointsForward) {
     EXPECT_EQ(ops.OP_ProcessMidi(r, &event), 0);
     EXPECT_EQ(ops.OP_ReceiveMessage(r, nullptr, FourCC("none")), 0);
     long info = 0;
-    ops.OP_GetPluginInfo(r, 0, 0, &info);
+    EXPECT_EQ(ops.OP_GetPluginInfo(r, FourCC("apiv"), 0, &info), 0);
+    EXPECT_EQ(info, 314);
     char text[64] = {};
-    ops.OP_SetPluginInfo(r, 0, 0, 0, text);
+    EXPECT_EQ(ops.OP_SetPluginInfo(r, FourCC("strg"), 0, sizeof text, text), 0);
+    EXPECT_STREQ(text, "https://www.example.com");
 
     // A new rate resizes the blocks: 96000 Hz looks ahead 128 samples.
     in.process.deliveries.clear();

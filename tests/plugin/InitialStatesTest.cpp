@@ -25,11 +25,8 @@ TEST(InitialStates, NativeWordsAt48k) {
     EXPECT_EQ(end, reinterpret_cast<char*>(block + 21));
 
     EXPECT_EQ(IntAt(block, 0), -123456789);
-    const float expectedFloats[] = {0, 0, 0, 0, 1, 0, -1, 0, 0, 1, 0, -1, 1, 0};  // words 1 to 14, -1: int word
-    for (int i = 1; i <= 14; ++i) {
-        if (expectedFloats[i - 1] < 0) continue;
-        EXPECT_EQ(FloatAt(block, i), expectedFloats[i - 1]) << i;
-    }
+    for (int i : {5, 10, 13}) EXPECT_EQ(FloatAt(block, i), 1.0f) << i;
+    for (int i : {1, 2, 3, 4, 6, 8, 9, 11, 14}) EXPECT_EQ(FloatAt(block, i), 0.0f) << i;
     EXPECT_EQ(IntAt(block, 7), 0);
     EXPECT_EQ(FloatAt(block, 12), static_cast<float>(std::pow(0.367879441, 1.0 / 48.0)));
     EXPECT_EQ(IntAt(block, 15), 0);

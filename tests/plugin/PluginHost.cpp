@@ -150,7 +150,7 @@ double Instance::State(unsigned long index) {
 }
 
 ReceivedChain Instance::Update(unsigned long index, long state) {
-    BUFFER_HEADER* chain = reinterpret_cast<BUFFER_HEADER*>(1);
+    BUFFER_HEADER* chain = nullptr;
     library.op().OP_UpdatePar(&record, index, state, &chain);
     ReceivedChain copy = CopyChain(chain, process.code.wordSize != 0 ? process.code.wordSize : 4);
     if (chain != nullptr) process.Apply(chain);
