@@ -67,11 +67,12 @@ int listPresets(HostInstance& instance) {
 }
 
 int listParameters(HostInstance& instance) {
-    std::printf("%-22s %-14s %10s %10s  %s\n", "name", "label", "minimum", "maximum", "units");
+    std::printf("%-22s %-14s %10s %10s %10s  %s\n", "name", "label", "minimum", "maximum", "default", "units");
     for (const auto& parameter : instance.parameters()) {
         if (!parameter.savable) continue;  // the meters are read, not set
-        std::printf("%-22s %-14s %10g %10g  %s\n", parameter.name.c_str(), ("\"" + parameter.label + "\"").c_str(),
-                    parameter.minimum, parameter.maximum, parameter.units.c_str());
+        std::printf("%-22s %-14s %10g %10g %10g  %s\n", parameter.name.c_str(),
+                    ("\"" + parameter.label + "\"").c_str(), parameter.minimum, parameter.maximum,
+                    instance.parameterValue(parameter.index).value_or(NAN), parameter.units.c_str());
     }
     return exitSuccess;
 }
@@ -80,9 +81,11 @@ void printMeters(const HostInstance& instance) {
     std::printf("meters (hold values since the start):\n");
     for (const auto& meter : instance.meters()) {
         // A level beyond the meter's scale has no position on it.
-        const std::string position =
-            std::isfinite(meter.state) ? std::to_string(static_cast<int>(std::lround(meter.state))) : "off scale";
-        std::printf("  %-20s %8.2f dB   (position %s of 1000)\n", meter.name.c_str(), meter.holdDb, position.c_str());
+        const std::string position = std::isfinite(meter.state)
+                                         ? "position " + std::to_string(static_cast<int>(std::lround(meter.state))) +
+                                               " of 1000"
+                                         : "beyond the meter's scale";
+        std::printf("  %-20s %8.2f dB   (%s)\n", meter.name.c_str(), meter.holdDb, position.c_str());
     }
 }
 
@@ -177,11 +180,15 @@ int run(const RenderOptions& options) {
     if (!preset.empty() && !instance->loadPreset(preset, hostError)) {
         return fail(exitCodeFor(hostError), hostError.message);
     }
+    std::string settingsText;
     for (const auto& [name, value] : options.settings) {
         double applied = 0.0;
         if (!instance->setParameter(name, value, applied, hostError)) {
             return fail(exitCodeFor(hostError), hostError.message);
         }
+        char text[128];
+        std::snprintf(text, sizeof text, "%s%s=%g", settingsText.empty() ? "" : ", ", name.c_str(), applied);
+        settingsText += text;
     }
     if (options.bypass && !instance->setBypass(true, hostError)) return fail(exitPluginFailure, hostError.message);
 
@@ -199,6 +206,7 @@ int run(const RenderOptions& options) {
                 channels == 1 ? "mono" : "stereo", builtIn ? "built-in programme" : "input");
     std::printf("preset: %s%s\n", preset.empty() ? "(none)" : ("\"" + preset + "\"").c_str(),
                 options.bypass ? ", bypassed" : "");
+    if (!settingsText.empty()) std::printf("settings: %s\n", settingsText.c_str());
     std::printf("latency: %d samples, %s\n", instance->latency(),
                 options.compensate ? "compensated (output aligned with the input)" : "not compensated");
     std::printf("output: %s\n", std::filesystem::absolute(outputPath).string().c_str());
