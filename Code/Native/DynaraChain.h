@@ -5,7 +5,7 @@
 // and saturations of the table indices, floor, and the left-to-right order of the gain filter.
 //
 // A call runs in sub-blocks of at most t samples, each in passes: the independent arithmetic
-// (divisions, conversions, outputs) then runs apart from the recursions, so that the processor can
+// (divisions, conversions, outputs) runs apart from the recursions, so that the processor can
 // overlap the samples of a pass instead of waiting on one long chain per sample. Each pass performs
 // exactly the operations of the chain for its samples, in the chain's order for every value, so
 // every output, state word and work-buffer word is the one the chain as written gives. What makes
@@ -40,18 +40,6 @@ inline float absOf(float x) {
     return x;
 }
 
-// x > y ? ifGreater : otherwise, as a mask instead of a branch: the chain's comparisons follow
-// the signal and would mispredict.
-inline float selectIfGreater(float x, float y, float ifGreater, float otherwise) {
-    const __m128 mask = _mm_cmpgt_ss(_mm_set_ss(x), _mm_set_ss(y));
-    return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(mask, _mm_set_ss(ifGreater)), _mm_andnot_ps(mask, _mm_set_ss(otherwise))));
-}
-
-// The value where the mask has all bits set, +0 where it has none.
-inline float keepWhere(float value, float mask) {
-    return _mm_cvtss_f32(_mm_and_ps(_mm_set_ss(value), _mm_set_ss(mask)));
-}
-
 // A non-finite input sample is taken as silence, so that one bad sample cannot poison the
 // recursions for the rest of the instance's life.
 inline float finiteOrSilence(float x) {
@@ -61,31 +49,6 @@ inline float finiteOrSilence(float x) {
     bits &= 0u - finite;
     std::memcpy(&x, &bits, sizeof bits);
     return x;
-}
-
-// Truncation toward zero as the processor does it: values outside the int range (and NaN) give the
-// most negative int.
-inline std::int32_t truncateToInt(float x) { return _mm_cvtt_ss2si(_mm_set_ss(x)); }
-
-// The largest integer not above x, without a branch: adding and removing 2^52 with the sign of x
-// rounds to an integer, which is then corrected downwards and given the sign of x back (so that
-// -0 stays -0). NaN, the infinities and values of 2^52 and beyond are their own floor.
-inline double floorOf(double x) {
-    const __m128d value = _mm_set_sd(x);
-    const __m128d signBit = _mm_set_sd(-0.0);
-    const __m128d sign = _mm_and_pd(value, signBit);
-    const __m128d magnitude = _mm_andnot_pd(signBit, value);
-    const __m128d twoPow52 = _mm_set_sd(4503599627370496.0);
-    const __m128d shift = _mm_or_pd(twoPow52, sign);
-    __m128d rounded = _mm_sub_sd(_mm_add_sd(value, shift), shift);
-    rounded = _mm_sub_sd(rounded, _mm_and_pd(_mm_cmpgt_sd(rounded, value), _mm_set_sd(1.0)));
-    rounded = _mm_or_pd(_mm_andnot_pd(signBit, rounded), sign);
-    const __m128d small = _mm_cmplt_sd(magnitude, twoPow52);
-    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(small, rounded), _mm_andnot_pd(small, value)));
-}
-
-inline std::int32_t wrap(std::int32_t index, std::int32_t ringLength) {
-    return index >= ringLength ? index - ringLength : index;
 }
 
 inline float widenedToFloat(double value) { return static_cast<float>(value); }
@@ -235,13 +198,6 @@ template <bool InputGuard>
 inline float guardedInput(float x) {
     const float sample = finiteOrSilence(x);
     return InputGuard ? sample + guardOffset : sample;
-}
-
-// The output sample: the delayed input with the gain and dither, cross-faded with the dry input.
-inline float outputSample(const Constants& c, float delayed, float gain, float dither) {
-    return widenedToFloat(static_cast<double>(c.dryMix * delayed) +
-                          (static_cast<double>(dither * c.ditherAmplitude) + static_cast<double>(delayed * gain)) *
-                              c.wetShare);
 }
 
 }  // namespace DynaraChain

@@ -1,0 +1,298 @@
+// The parts of the chain that no recursion runs through, over the whole sub-block: two or four
+// samples per instruction, where every lane performs the very operation the chain performs on one
+// sample (the same IEEE operation in the same precision, in the same order). Also the gathering of
+// inputs and delayed samples and the sliding minimum's pyramid.
+#pragma once
+
+#include "DynaraChain.h"
+#include "DynaraScratch.h"
+
+#include <cstdint>
+#include <emmintrin.h>
+
+namespace DynaraChain {
+
+enum class Layout { mono, stereoOneChannel, stereoTwoChannels };
+
+// The guarded inputs and the level of every sample.
+template <bool Guard, Layout L>
+inline void gatherInputs(std::int32_t count, const float*& inLeft, std::int32_t strideLeft, const float*& inRight,
+                         std::int32_t strideRight, Scratch& x) {
+    for (std::int32_t j = 0; j < count; ++j) {
+        const float left = guardedInput<Guard>(*inLeft);
+        inLeft += strideLeft;
+        x.guarded[j] = left;
+        if constexpr (L == Layout::stereoTwoChannels) {
+            const float right = guardedInput<Guard>(*inRight);
+            inRight += strideRight;
+            x.guardedRight[j] = right;
+            x.level[j] = maxOf(absOf(left), absOf(right));
+        } else {
+            x.level[j] = absOf(left);
+        }
+    }
+}
+
+// The delayed samples, read from the audio lines before the pyramid reuses their words.
+template <Layout L>
+inline void gatherDelayed(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+    const std::int32_t N = c.ringLength;
+    const float* const ring = c.ring;
+    std::int32_t delayedAt[1] = {wrapOnce(start + 3 * c.lookAhead, N)};
+    forEachRun(count, delayedAt, N, [&](std::int32_t j, std::int32_t run) {
+        const float* from = ring + delayedAt[0];
+        for (std::int32_t i = 0; i < run; ++i) x.delayed[j + i] = from[-i];
+    });
+    padFromLast(x.delayed, count);
+    if constexpr (L == Layout::stereoTwoChannels) {
+        std::int32_t delayedRightAt[1] = {wrapOnce(start + 4 * c.lookAhead, N)};
+        forEachRun(count, delayedRightAt, N, [&](std::int32_t j, std::int32_t run) {
+            const float* from = ring + delayedRightAt[0];
+            for (std::int32_t i = 0; i < run; ++i) x.delayedRight[j + i] = from[-i];
+        });
+        padFromLast(x.delayedRight, count);
+    }
+}
+
+// The leveler gain law, g1 = to float(k / (widened(envelope) * (1 - k) + k)); 0 when muted.
+inline void levelerGainLaw(const Constants& c, std::int32_t count, Scratch& x) {
+    const __m128d leveler = _mm_set1_pd(c.leveler);
+    const __m128d levelerComplement = _mm_set1_pd(c.levelerComplement);
+    const __m128 keep = _mm_set1_ps(c.levelerKeep);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        const __m128 envelope = _mm_loadu_ps(x.envelope + j);
+        const auto law = [&](__m128 pair) {
+            return _mm_cvtpd_ps(
+                _mm_div_pd(leveler, _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(pair), levelerComplement), leveler)));
+        };
+        _mm_storeu_ps(x.lawGain + j, _mm_and_ps(_mm_movelh_ps(law(envelope), law(_mm_movehl_ps(envelope, envelope))), keep));
+    }
+}
+
+// The gate factor, min(1, to float(widened(gateHold) * gateK)) (1 when off), plus the guard, and
+// the gain candidate, to float(wA / (a1 * widened(L) + a0) + wB / (widened(L) * b1 + b0)).
+template <bool Guard>
+inline void gateAndCandidates(const Constants& c, std::int32_t count, Scratch& x) {
+    const __m128 gateOff = _mm_cmpgt_ps(_mm_set1_ps(c.gateOffMask), _mm_setzero_ps());
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 guard = _mm_set1_ps(guardOffset);
+    const __m128d gateScale = _mm_set1_pd(c.gateScale);
+    const __m128d kneeA = _mm_set1_pd(c.kneeA);
+    const __m128d kneeAComplement = _mm_set1_pd(c.kneeAComplement);
+    const __m128d kneeB = _mm_set1_pd(c.kneeB);
+    const __m128d kneeBComplement = _mm_set1_pd(c.kneeBComplement);
+    const __m128d termAWeight = _mm_set1_pd(c.termAWeight);
+    const __m128d termBWeight = _mm_set1_pd(c.termBWeight);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        const __m128 hold = _mm_loadu_ps(x.gateHold + j);
+        const __m128d holdLow = _mm_mul_pd(_mm_cvtps_pd(hold), gateScale);
+        const __m128d holdHigh = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(hold, hold)), gateScale);
+        __m128 gate = _mm_min_ps(one, _mm_movelh_ps(_mm_cvtpd_ps(holdLow), _mm_cvtpd_ps(holdHigh)));
+        gate = choose(gateOff, one, gate);
+        if (Guard) gate = _mm_add_ps(gate, guard);
+        _mm_storeu_ps(x.gate + j, gate);
+
+        const __m128 level = _mm_loadu_ps(x.levelled + j);
+        const auto candidates = [&](__m128d levelWide) {
+            const __m128d termA = _mm_div_pd(termAWeight, _mm_add_pd(_mm_mul_pd(kneeAComplement, levelWide), kneeA));
+            const __m128d termB = _mm_div_pd(termBWeight, _mm_add_pd(_mm_mul_pd(levelWide, kneeBComplement), kneeB));
+            return _mm_cvtpd_ps(_mm_add_pd(termA, termB));
+        };
+        const __m128 low = candidates(_mm_cvtps_pd(level));
+        const __m128 high = candidates(_mm_cvtps_pd(_mm_movehl_ps(level, level)));
+        _mm_storeu_ps(x.candidateInOrder + j, _mm_movelh_ps(low, high));
+    }
+}
+
+// The dither values from the generator integers: u = to float(widened(float(int(r))) * 2^-32),
+// ditherValue0 = u1 + u2, ditherValue1 = u2 - u1; two samples per group of four integers.
+inline void ditherValues(std::int32_t count, Scratch& x) {
+    const __m128d scale = _mm_set1_pd(ditherScale);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 2) {
+        const __m128 integers = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x.seeds + 2 * j)));
+        const __m128 first = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(integers), scale));
+        const __m128 second = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(integers, integers)), scale));
+        const __m128 u = _mm_movelh_ps(first, second);  // u1, u2 of sample j, then of sample j + 1
+        const __m128 u1 = _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 u2 = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 1, 3, 1));
+        _mm_storel_pi(reinterpret_cast<__m64*>(x.dither0 + j), _mm_add_ps(u1, u2));
+        _mm_storel_pi(reinterpret_cast<__m64*>(x.dither1 + j), _mm_sub_ps(u2, u1));
+    }
+}
+
+// The sliding minimum, one pyramid level at a time. At step 2^k every sample stores its running
+// minimum at offset 2^k - 1 and takes the minimum with the value stored there 2^k samples earlier:
+// in this sub-block's running minima, or in the ring for the first 2^k samples. The running
+// minima are kept last sample first, so that sample i of that order starts at ring word
+// lastStart + i; the ring words the pyramid touches are copied into a straight window first, and
+// the values of the samples before the sub-block are placed behind the running minima, so that
+// every level is one pass of packed minimums.
+inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+    const std::int32_t N = c.ringLength;
+    const std::int32_t t = c.lookAhead;
+    float* const ring = c.ring;
+    float* const running = x.candidate;
+    float* const window = x.window;
+    std::int32_t lastStart = start - (count - 1);
+    if (lastStart < 0) lastStart += N;
+    const auto copyRing = [&](std::int32_t length, bool toWindow) {
+        const std::int32_t first = N - lastStart < length ? N - lastStart : length;
+        float* const ringPart[2] = {ring + lastStart, ring};
+        float* const windowPart[2] = {window, window + first};
+        const std::int32_t lengths[2] = {first, length - first};
+        for (int part = 0; part < 2; ++part) {
+            const float* from = toWindow ? ringPart[part] : windowPart[part];
+            float* to = toWindow ? windowPart[part] : ringPart[part];
+            std::int32_t i = 0;
+            for (; i + 4 <= lengths[part]; i += 4) _mm_storeu_ps(to + i, _mm_loadu_ps(from + i));
+            for (; i < lengths[part]; ++i) to[i] = from[i];
+        }
+    };
+    copyRing(count + t - 1, true);
+    for (std::int32_t step = 1; step < t; step *= 2) {
+        for (std::int32_t k = 0; k < step; ++k) running[count + k] = window[count - 1 + step + k];
+        std::int32_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const __m128 current = _mm_loadu_ps(running + i);
+            const __m128 earlier = _mm_loadu_ps(running + i + step);
+            _mm_storeu_ps(window + i + step - 1, current);
+            _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
+        }
+        for (; i < count; ++i) {
+            const float current = running[i];
+            window[i + step - 1] = current;
+            running[i] = minOf(current, running[i + step]);
+        }
+    }
+    copyRing(count + t / 2 - 1, false);
+}
+
+// The same on the ring itself, for look-aheads beyond the window's size.
+inline void slidingMinimumInRing(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+    const std::int32_t N = c.ringLength;
+    float* const ring = c.ring;
+    float* const running = x.candidate;
+    for (std::int32_t step = 1; step < c.lookAhead; step *= 2) {
+        std::int32_t lastStart = start - (count - 1);
+        if (lastStart < 0) lastStart += N;
+        std::int32_t writeAt = wrapOnce(lastStart + step - 1, N);
+        std::int32_t readAt = wrapOnce(lastStart + 2 * step - 1, N);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const float current = running[i];
+            const float earlier = i + step < count ? running[i + step] : ring[readAt];
+            ring[writeAt] = current;
+            running[i] = minOf(current, earlier);
+            writeAt = nextIndex(writeAt, N);
+            readAt = nextIndex(readAt, N);
+        }
+    }
+}
+
+inline void slidingMinimum(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+    // The candidates, last sample first.
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128 inOrder = _mm_loadu_ps(x.candidateInOrder + (count - 4 - i));
+        _mm_storeu_ps(x.candidate + i, _mm_shuffle_ps(inOrder, inOrder, _MM_SHUFFLE(0, 1, 2, 3)));
+    }
+    for (; i < count; ++i) x.candidate[i] = x.candidateInOrder[count - 1 - i];
+    if (c.lookAhead <= 1) return;
+    if (c.lookAhead <= maxWindowLookAhead) {
+        slidingMinimumInWindow(c, start, count, x);
+    } else {
+        slidingMinimumInRing(c, start, count, x);
+    }
+}
+
+// The quantised gains, q = to float(floor(widened(v * gate) * qK)).
+inline void quantisedGains(const Constants& c, std::int32_t count, Scratch& x) {
+    const __m128d gainQuantScale = _mm_set1_pd(c.gainQuantScale);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        const __m128 gated = _mm_mul_ps(_mm_loadu_ps(x.heldGain + j), _mm_loadu_ps(x.gate + j));
+        const __m128d low = floorPacked(_mm_mul_pd(_mm_cvtps_pd(gated), gainQuantScale));
+        const __m128d high = floorPacked(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(gated, gated)), gainQuantScale));
+        _mm_storeu_ps(x.quantised + j, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+    }
+}
+
+// The gain applied to the delayed samples, H = (gs * G) * w.
+inline void appliedGains(const Constants& c, std::int32_t count, Scratch& x) {
+    const __m128 outputGain = _mm_set1_ps(c.outputGain);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        _mm_storeu_ps(x.appliedGain + j, _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(x.levelerGain + j), outputGain),
+                                                     _mm_loadu_ps(x.filteredGain + j)));
+    }
+}
+
+// The output samples of one channel: to float(widened(dryMix * d) + (widened(dither * amplitude)
+// + widened(d * H)) * dryD), the products in float, the rest in double.
+inline void outputSamples(const Constants& c, std::int32_t count, const float* delayed, const float* applied,
+                          const float* dither, float* output) {
+    const __m128 dryMix = _mm_set1_ps(c.dryMix);
+    const __m128 ditherAmplitude = _mm_set1_ps(c.ditherAmplitude);
+    const __m128d wetShare = _mm_set1_pd(c.wetShare);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        const __m128 d = _mm_loadu_ps(delayed + j);
+        const __m128 dry = _mm_mul_ps(dryMix, d);
+        const __m128 ditherPart = _mm_mul_ps(_mm_loadu_ps(dither + j), ditherAmplitude);
+        const __m128 wet = _mm_mul_ps(d, _mm_loadu_ps(applied + j));
+        const auto mix = [&](__m128 dryPair, __m128 ditherPair, __m128 wetPair) {
+            return _mm_cvtpd_ps(_mm_add_pd(
+                _mm_cvtps_pd(dryPair), _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(ditherPair), _mm_cvtps_pd(wetPair)), wetShare)));
+        };
+        const __m128 low = mix(dry, ditherPart, wet);
+        const __m128 high = mix(_mm_movehl_ps(dry, dry), _mm_movehl_ps(ditherPart, ditherPart), _mm_movehl_ps(wet, wet));
+        _mm_storeu_ps(output + j, _mm_movelh_ps(low, high));
+    }
+}
+
+// The outputs with their peak meters, and the guarded inputs into their delay lines.
+template <Layout L>
+inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t start, std::int32_t count, Scratch& x,
+                                 float*& outLeft, std::int32_t strideLeft, float*& outRight, std::int32_t strideRight) {
+    const std::int32_t N = c.ringLength;
+    float* const ring = c.ring;
+    outputSamples(c, count, x.delayed, x.appliedGain, x.dither0, x.output);
+    if constexpr (L == Layout::stereoTwoChannels) {
+        outputSamples(c, count, x.delayedRight, x.appliedGain, x.dither1, x.outputRight);
+    }
+    std::int32_t inputAt[1] = {wrapOnce(start + 2 * c.lookAhead, N)};
+    forEachRun(count, inputAt, N, [&](std::int32_t j, std::int32_t run) {
+        float* to = ring + inputAt[0];
+        for (std::int32_t i = 0; i < run; ++i) to[-i] = x.guarded[j + i];
+    });
+    if constexpr (L == Layout::stereoTwoChannels) {
+        std::int32_t rightAt[1] = {wrapOnce(start + 3 * c.lookAhead, N)};
+        forEachRun(count, rightAt, N, [&](std::int32_t j, std::int32_t run) {
+            float* to = ring + rightAt[0];
+            for (std::int32_t i = 0; i < run; ++i) to[-i] = x.guardedRight[j + i];
+        });
+    }
+    __m128 peak0 = _mm_set_ss(s.peak0);
+    __m128 peak1 = _mm_set_ss(s.peak1);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    for (std::int32_t j = 0; j < count; ++j) {
+        const __m128 left = _mm_load_ss(x.output + j);
+        peak0 = _mm_max_ss(peak0, _mm_and_ps(left, magnitude));
+        _mm_store_ss(outLeft, left);
+        outLeft += strideLeft;
+        if constexpr (L == Layout::stereoTwoChannels) {
+            const __m128 right = _mm_load_ss(x.outputRight + j);
+            peak1 = _mm_max_ss(peak1, _mm_and_ps(right, magnitude));
+            _mm_store_ss(outRight, right);
+            outRight += strideRight;
+        }
+    }
+    s.peak0 = _mm_cvtss_f32(peak0);
+    s.peak1 = _mm_cvtss_f32(peak1);
+    s.ditherValue0 = x.dither0[count - 1];
+    s.ditherValue1 = x.dither1[count - 1];
+}
+
+}  // namespace DynaraChain
