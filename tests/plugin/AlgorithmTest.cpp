@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "DynaraParamIndex.h"
 #include "DynaraReleaseTables.h"
 #include "OURand.h"
+#include "OrvantaErrors.h"
 #include "OrvantaResContainer.h"
 #include "cDynara_ALG.h"
 #include "dbToGain.h"
@@ -81,6 +83,19 @@ public:
     long GetChunkSize(unsigned index, bool forSave, unsigned long& size) override {
         return leaveChunkSizeAlone ? 0 : cALGORITHM::GetChunkSize(index, forSave, size);
     }
+    // Hooks the call-order tests make fail or record.
+    long execCallBackResult = 0;
+    long initDataResult = 0;
+    std::vector<std::string>* log = nullptr;
+    long SetExecCallBackSelf(ExecCallBackType, long) override { return execCallBackResult; }
+    long InitDataSelf() override { return initDataResult; }
+    void DisposeSelf() override {
+        if (log != nullptr) log->push_back("dispose");
+    }
+    ~TestableDynara() override {
+        if (log != nullptr) log->push_back("destroyed");
+    }
+
     sCONTROL_PARAM& P(unsigned long index) { return paramVector[index]; }
     double& RealWorld(unsigned long index) { return paramVector[index].value[activeSetup + 2]; }
     double& State(unsigned long index) { return paramVector[index].value[activeSetup]; }
@@ -513,6 +528,40 @@ TEST(Algorithm, EnergyAndLevelMeters) {
     second->meterLevel[3] = 0.5;
     second->UpdateMeterParamSelf(PARAM_ENERGY);
     EXPECT_DOUBLE_EQ(second->meterLevel[3], 0.5 * 0.9);
+}
+
+TEST(Algorithm, EntryPointCallOrders) {
+    // Hardware set-up: the rate is set first and stays set when a later step fails.
+    {
+        Alg a("RI2S", 0);
+        PluginInstance record{};
+        record.algorithm = a.alg.get();
+        a->execCallBackResult = -42;
+        EXPECT_EQ(OP_InitAlgToHardware(&record, nullptr, 0, 96000), -42);
+        EXPECT_EQ(a->GetSampleRate(), 96000);
+        std::vector<char> block(100);
+        EXPECT_EQ(OP_SaveCoefsToBuffer(&record, block.data()), kOrvantaNotInitialised);  // no process code set up
+        a->execCallBackResult = 0;
+        a->initDataResult = -43;
+        EXPECT_EQ(OP_InitAlgToHardware(&record, nullptr, 0, 44100), -43);
+        EXPECT_EQ(OP_SaveCoefsToBuffer(&record, block.data()), 0);  // the process code was set up before
+        record.algorithm = nullptr;
+    }
+    // Deletion: dispose, then destroy, then close the algorithm's container.
+    std::vector<std::string> log;
+    PluginInstance record{};
+    RMAttachResContainer(PluginModule(), &record.algContainer, 0);
+    ASSERT_NE(record.algContainer, nullptr);
+    OrvantaComponentInfo info{};
+    info.subComponentCode = Code("RI2M");
+    auto* alg = new TestableDynara(info, record.algContainer);
+    alg->log = &log;
+    record.algorithm = alg;
+    EXPECT_EQ(OP_DeleteInstance(&record), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"dispose", "destroyed"}));
+    EXPECT_EQ(record.algorithm, nullptr);
+    EXPECT_EQ(record.algContainer, nullptr);
+    EXPECT_EQ(OP_DeleteInstance(&record), 0);  // nothing left: still fine
 }
 
 TEST(Algorithm, EntryPointsOnTheirOwnEdgeCases) {
