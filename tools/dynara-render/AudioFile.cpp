@@ -102,7 +102,10 @@ bool writeAudioFile(const std::string& path, const AudioData& data, std::int64_t
         error = "cannot write this sample format into this kind of file";
         return false;
     }
-    SndfileHandle file(sf_open(path.c_str(), SFM_WRITE, &info));
+    // Written beside the destination and moved over it only when complete, so that a failed
+    // write leaves no half file and an earlier file of that name stays as it was.
+    const std::string partial = path + ".partial";
+    SndfileHandle file(sf_open(partial.c_str(), SFM_WRITE, &info));
     if (!file) {
         error = "cannot create '" + path + "': " + sf_strerror(nullptr);
         return false;
@@ -141,10 +144,14 @@ bool writeAudioFile(const std::string& path, const AudioData& data, std::int64_t
     } else {
         written = sf_writef_float(file.get(), data.samples.data(), frames);
     }
-    const bool complete = written == frames;
+    bool complete = written == frames;
     if (!complete) error = "writing '" + path + "' failed: " + sf_strerror(file.get());
     file.reset();
-    if (!complete) std::remove(path.c_str());
+    if (complete && std::rename(partial.c_str(), path.c_str()) != 0) {
+        error = "cannot write '" + path + "': " + std::strerror(errno);
+        complete = false;
+    }
+    if (!complete) std::remove(partial.c_str());
     return complete;
 }
 

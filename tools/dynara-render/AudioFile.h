@@ -34,7 +34,7 @@ bool readAudioFile(const std::string& path, AudioData& data, std::string& error)
 
 // Writes a whole file in the given format. For integer formats each sample is rounded to the
 // file's depth and clipped to its range; `clipped` receives how many samples had to be clipped.
-// On failure no file is left behind.
+// On failure nothing is left behind and an existing file of that name is kept.
 bool writeAudioFile(const std::string& path, const AudioData& data, std::int64_t& clipped, std::string& error);
 
 // The sample format code for a name given on the command line ("16", "24", "32", "float"), or 0.
