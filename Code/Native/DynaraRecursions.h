@@ -14,13 +14,13 @@ namespace DynaraChain {
 
 // The envelope follower, and beside it the dither generator's integers r1 and r2.
 struct EnvelopeRecursion {
-    __m128 attack;
+    __m128 attackOrRelease;  // bit difference of the two factors
     __m128 release;
     __m128 envelope;
     std::uint32_t seed;
 
     EnvelopeRecursion(const Constants& c, const State& s)
-        : attack(_mm_set1_ps(c.envAttack)),
+        : attackOrRelease(bitDifference(c.envAttack, c.envRelease)),
           release(_mm_set1_ps(c.envRelease)),
           envelope(_mm_set_ss(s.envelope)),
           seed(s.ditherSeed) {}
@@ -28,7 +28,7 @@ struct EnvelopeRecursion {
     void step(std::int32_t j, Scratch& x) {
         const __m128 a = _mm_load_ss(x.level + j);
         envelope =
-            _mm_add_ss(_mm_mul_ss(_mm_sub_ss(envelope, a), choose(_mm_cmplt_ss(envelope, a), attack, release)), a);
+            _mm_add_ss(_mm_mul_ss(_mm_sub_ss(envelope, a), chooseConstant(_mm_cmplt_ss(envelope, a), attackOrRelease, release)), a);
         _mm_store_ss(x.envelope + j, envelope);
         const std::uint32_t r1 = seed * ditherMultiplier + 1u;
         const std::uint32_t r2 = r1 * ditherMultiplier + 1u;
@@ -47,14 +47,14 @@ struct EnvelopeRecursion {
 
 // The leveler gain smoother, the levelled level and the gate's peak hold.
 struct LevelerRecursion {
-    __m128 gainRelease;
+    __m128 releaseOrAttack;  // bit difference of the two factors
     __m128 gainAttack;
     __m128 gateRelease;
     __m128 levelerGain;
     __m128 gateHold;
 
     LevelerRecursion(const Constants& c, const State& s)
-        : gainRelease(_mm_set1_ps(c.levelerGainRelease)),
+        : releaseOrAttack(bitDifference(c.levelerGainRelease, c.levelerGainAttack)),
           gainAttack(_mm_set1_ps(c.levelerGainAttack)),
           gateRelease(_mm_set1_ps(c.gateRelease)),
           levelerGain(_mm_set_ss(s.levelerGain)),
@@ -62,7 +62,7 @@ struct LevelerRecursion {
 
     void step(std::int32_t j, Scratch& x) {
         const __m128 target = _mm_load_ss(x.lawGain + j);
-        const __m128 factor = choose(_mm_cmplt_ss(levelerGain, target), gainRelease, gainAttack);
+        const __m128 factor = chooseConstant(_mm_cmplt_ss(levelerGain, target), releaseOrAttack, gainAttack);
         levelerGain = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(levelerGain, target), factor), target);
         _mm_store_ss(x.levelerGain + j, levelerGain);
         const __m128 level = _mm_mul_ss(_mm_load_ss(x.level + j), levelerGain);
@@ -97,7 +97,7 @@ struct HeldGainRecursion {
     const float* table2;
     float top1;
     float top2;
-    __m128 minSmoothDown;
+    __m128 downOrUp;  // bit difference of the two factors
     __m128 minSmoothUp;
     __m128 indexScale;
     __m128 half;
@@ -113,7 +113,7 @@ struct HeldGainRecursion {
           table2(c.releaseTables + DynaraExternal::releaseTableEntries),
           top1(table1[highestTableIndex]),
           top2(table2[highestTableIndex]),
-          minSmoothDown(_mm_set1_ps(c.minSmoothDown)),
+          downOrUp(bitDifference(c.minSmoothDown, c.minSmoothUp)),
           minSmoothUp(_mm_set1_ps(c.minSmoothUp)),
           indexScale(_mm_set1_ps(c.indexScale)),
           half(_mm_set1_ps(0.5f)),
@@ -126,7 +126,7 @@ struct HeldGainRecursion {
 
     void step(std::int32_t j, Scratch& x) {
         const __m128 windowMin = _mm_load_ss(x.candidate + (last - j));
-        const __m128 factor = choose(_mm_cmplt_ss(windowMin, smoothedMin), minSmoothDown, minSmoothUp);
+        const __m128 factor = chooseConstant(_mm_cmplt_ss(windowMin, smoothedMin), downOrUp, minSmoothUp);
         smoothedMin = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(smoothedMin, windowMin), factor), windowMin);
         const __m128 limited = _mm_min_ss(windowMin, smoothedMin);
         const __m128 released = _mm_add_ss(limited, _mm_mul_ss(releaseFactor, _mm_sub_ss(heldGain, limited)));

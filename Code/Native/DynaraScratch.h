@@ -83,8 +83,15 @@ inline void forEachRun(std::int32_t count, std::int32_t (&at)[K], std::int32_t r
 inline __m128 choose(__m128 mask, __m128 ifSet, __m128 otherwise) {
     return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
 }
-inline __m128d widened(__m128 value) { return _mm_cvtss_sd(_mm_setzero_pd(), value); }
-inline __m128 toFloat(__m128d value) { return _mm_cvtsd_ss(_mm_setzero_ps(), value); }
+// A choice between two constants: `difference` holds the bits of ifSet ^ otherwise, so that
+// otherwise ^ (mask & difference) is one of the two exactly.
+inline __m128 chooseConstant(__m128 mask, __m128 difference, __m128 otherwise) {
+    return _mm_xor_ps(otherwise, _mm_and_ps(mask, difference));
+}
+inline __m128 bitDifference(float a, float b) { return _mm_xor_ps(_mm_set1_ps(a), _mm_set1_ps(b)); }
+// Conversions into the register they read, so that no other register's upper lanes are waited on.
+inline __m128d widened(__m128 value) { return _mm_cvtss_sd(_mm_castps_pd(value), value); }
+inline __m128 toFloat(__m128d value) { return _mm_cvtsd_ss(_mm_castpd_ps(value), value); }
 
 // The largest integer not above each lane, without a branch: adding and removing 2^52 with the
 // lane's sign rounds to an integer, which is then corrected downwards and given the sign back (so
