@@ -25,7 +25,7 @@ struct EnvelopeRecursion {
           envelope(_mm_set_ss(s.envelope)),
           seed(s.ditherSeed) {}
 
-    void step(std::int32_t j, Scratch& x) {
+    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
         const __m128 a = _mm_load_ss(x.level + j);
         envelope =
             _mm_add_ss(_mm_mul_ss(_mm_sub_ss(envelope, a), chooseConstant(_mm_cmplt_ss(envelope, a), attackOrRelease, release)), a);
@@ -60,7 +60,7 @@ struct LevelerRecursion {
           levelerGain(_mm_set_ss(s.levelerGain)),
           gateHold(_mm_set_ss(s.gateHold)) {}
 
-    void step(std::int32_t j, Scratch& x) {
+    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
         const __m128 target = _mm_load_ss(x.lawGain + j);
         const __m128 factor = chooseConstant(_mm_cmplt_ss(levelerGain, target), releaseOrAttack, gainAttack);
         levelerGain = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(levelerGain, target), factor), target);
@@ -124,7 +124,7 @@ struct HeldGainRecursion {
           releaseFactor(_mm_set_ss(s.releaseFactor)),
           last(count - 1) {}
 
-    void step(std::int32_t j, Scratch& x) {
+    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
         const __m128 windowMin = _mm_load_ss(x.candidate + (last - j));
         const __m128 factor = chooseConstant(_mm_cmplt_ss(windowMin, smoothedMin), downOrUp, minSmoothUp);
         smoothedMin = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(smoothedMin, windowMin), factor), windowMin);
@@ -162,7 +162,7 @@ struct GainFilterRecursion {
           boxcarOut2(_mm_set_sd(s.boxcarOut2)),
           minGain(_mm_set_ss(s.minGain)) {}
 
-    void step(std::int32_t j, Scratch& x, float*& quantisedAt, const float*& tap1, const float*& tap2,
+    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x, float*& quantisedAt, const float*& tap1, const float*& tap2,
               const float*& tap3) {
         const __m128 quantised = _mm_load_ss(x.quantised + j);
         _mm_store_ss(quantisedAt--, quantised);

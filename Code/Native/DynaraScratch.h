@@ -65,7 +65,7 @@ inline std::int32_t nextIndex(std::int32_t index, std::int32_t ringLength) {
 // (each one word further back per sample) wraps, calls body(j, run) for each run and leaves the
 // positions where the next sample would find them. A position wraps at most once in a sub-block.
 template <std::size_t K, typename Body>
-inline void forEachRun(std::int32_t count, std::int32_t (&at)[K], std::int32_t ringLength, Body body) {
+[[gnu::always_inline]] inline void forEachRun(std::int32_t count, std::int32_t (&at)[K], std::int32_t ringLength, Body body) {
     for (std::int32_t j = 0; j < count;) {
         std::int32_t run = count - j;
         for (std::size_t k = 0; k < K; ++k) run = at[k] + 1 < run ? at[k] + 1 : run;

@@ -33,12 +33,60 @@
 
 namespace DynaraChain {
 
-// The front of the chain for one sub-block up to its gain candidates and dither values, except
-// what runs fused with the back of the previous sub-block.
-template <bool Guard>
-inline void frontAfterFusion(const Constants& c, std::int32_t count, Scratch& x) {
-    gateAndCandidates<Guard>(c, count, x);
-    ditherValues(count, x);
+// The held gain of the current sub-block beside the envelope of the next: two independent
+// recursions in one loop. Either count may be 0.
+[[gnu::noinline]] inline void heldGainBesideEnvelope(const Constants& c, State& s, std::int32_t count,
+                                                     Scratch& current, std::int32_t nextCount, Scratch& next) {
+    HeldGainRecursion held(c, s, count);
+    EnvelopeRecursion envelope(c, s);
+    const std::int32_t common = count < nextCount ? count : nextCount;
+    std::int32_t j = 0;
+    for (; j < common; ++j) {
+        held.step(j, current);
+        envelope.step(j, next);
+    }
+    for (; j < count; ++j) held.step(j, current);
+    for (; j < nextCount; ++j) envelope.step(j, next);
+    if (count > 0) held.finish(s, count, current);
+    if (nextCount > 0) envelope.finish(s, nextCount, next);
+}
+
+// The gain filter of the current sub-block (starting at ring position start) beside the leveler
+// and gate hold of the next. Either count may be 0.
+[[gnu::noinline]] inline void gainFilterBesideLeveler(const Constants& c, State& s, std::int32_t start,
+                                                      std::int32_t count, Scratch& current, std::int32_t nextCount,
+                                                      Scratch& next) {
+    const std::int32_t N = c.ringLength;
+    GainFilterRecursion filter(s);
+    LevelerRecursion leveler(c, s);
+    std::int32_t at[4];
+    at[0] = wrapOnce(start + c.lookAhead - 1, N);  // the newest quantised gain
+    at[1] = wrapOnce(at[0] + c.boxcarLength1, N);  // taps p1, p2, p3
+    at[2] = wrapOnce(at[1] + c.boxcarStep2, N);
+    at[3] = wrapOnce(at[2] + c.boxcarLength1, N);
+    std::int32_t j = 0;
+    while (j < count) {
+        std::int32_t run = count - j;
+        for (std::int32_t k = 0; k < 4; ++k) run = at[k] + 1 < run ? at[k] + 1 : run;
+        float* quantisedAt = c.ring + at[0];
+        const float* tap1 = c.ring + at[1];
+        const float* tap2 = c.ring + at[2];
+        const float* tap3 = c.ring + at[3];
+        const std::int32_t end = j + run;
+        const std::int32_t common = end < nextCount ? end : (j > nextCount ? j : nextCount);
+        for (; j < common; ++j) {
+            filter.step(j, current, quantisedAt, tap1, tap2, tap3);
+            leveler.step(j, next);
+        }
+        for (; j < end; ++j) filter.step(j, current, quantisedAt, tap1, tap2, tap3);
+        for (std::int32_t k = 0; k < 4; ++k) {
+            at[k] -= run;
+            if (at[k] < 0) at[k] += N;
+        }
+    }
+    for (; j < nextCount; ++j) leveler.step(j, next);
+    if (count > 0) filter.finish(s, count, current);
+    if (nextCount > 0) leveler.finish(s, nextCount, next);
 }
 
 template <bool Guard, Layout L>
@@ -68,61 +116,22 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
     std::int32_t start = s.ringPos;
     std::int32_t count = countAfter(0);
     gatherInputs<Guard, L>(count, inLeft, strideInLeft, inRight, strideInRight, *current);
-    {
-        EnvelopeRecursion envelope(c, s);
-        for (std::int32_t j = 0; j < count; ++j) envelope.step(j, *current);
-        envelope.finish(s, count, *current);
-        levelerGainLaw(c, count, *current);
-        LevelerRecursion leveler(c, s);
-        for (std::int32_t j = 0; j < count; ++j) leveler.step(j, *current);
-        leveler.finish(s, count, *current);
-        frontAfterFusion<Guard>(c, count, *current);
-    }
+    heldGainBesideEnvelope(c, s, 0, *next, count, *current);
+    levelerGainLaw(c, count, *current);
+    gainFilterBesideLeveler(c, s, start, 0, *next, count, *current);
+    gateAndCandidates<Guard>(c, count, *current);
+    ditherValues(count, *current);
     gatherDelayed<L>(c, start, count, *current);
     slidingMinimum(c, start, count, *current);
 
     for (std::int32_t done = 0;;) {
         const std::int32_t nextCount = countAfter(done + count);  // 0 after the last sub-block
-        const std::int32_t longer = count > nextCount ? count : nextCount;
         if (nextCount > 0) gatherInputs<Guard, L>(nextCount, inLeft, strideInLeft, inRight, strideInRight, *next);
 
-        // Held gain of this sub-block beside the envelope of the next.
-        {
-            HeldGainRecursion held(c, s, count);
-            EnvelopeRecursion envelope(c, s);
-            for (std::int32_t j = 0; j < longer; ++j) {
-                if (j < count) held.step(j, *current);
-                if (j < nextCount) envelope.step(j, *next);
-            }
-            held.finish(s, count, *current);
-            if (nextCount > 0) envelope.finish(s, nextCount, *next);
-        }
+        heldGainBesideEnvelope(c, s, count, *current, nextCount, *next);
         quantisedGains(c, count, *current);
         if (nextCount > 0) levelerGainLaw(c, nextCount, *next);
-
-        // Gain filter of this sub-block beside the leveler and gate hold of the next.
-        {
-            GainFilterRecursion filter(s);
-            LevelerRecursion leveler(c, s);
-            std::int32_t at[4];
-            at[0] = wrapOnce(start + c.lookAhead - 1, N);  // the newest quantised gain
-            at[1] = wrapOnce(at[0] + c.boxcarLength1, N);  // taps p1, p2, p3
-            at[2] = wrapOnce(at[1] + c.boxcarStep2, N);
-            at[3] = wrapOnce(at[2] + c.boxcarLength1, N);
-            forEachRun(count, at, N, [&](std::int32_t first, std::int32_t run) {
-                float* quantisedAt = c.ring + at[0];
-                const float* tap1 = c.ring + at[1];
-                const float* tap2 = c.ring + at[2];
-                const float* tap3 = c.ring + at[3];
-                for (std::int32_t j = first; j < first + run; ++j) {
-                    filter.step(j, *current, quantisedAt, tap1, tap2, tap3);
-                    if (j < nextCount) leveler.step(j, *next);
-                }
-            });
-            for (std::int32_t j = count; j < nextCount; ++j) leveler.step(j, *next);
-            filter.finish(s, count, *current);
-            if (nextCount > 0) leveler.finish(s, nextCount, *next);
-        }
+        gainFilterBesideLeveler(c, s, start, count, *current, nextCount, *next);
         appliedGains(c, count, *current);
         outputsAndDelayLines<L>(c, s, start, count, *current, outLeft, strideOutLeft, outRight, strideOutRight);
         done += count;
@@ -130,7 +139,8 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
         if (start < 0) start += N;
         if (nextCount == 0) break;
 
-        frontAfterFusion<Guard>(c, nextCount, *next);
+        gateAndCandidates<Guard>(c, nextCount, *next);
+        ditherValues(nextCount, *next);
         gatherDelayed<L>(c, start, nextCount, *next);
         slidingMinimum(c, start, nextCount, *next);
         Scratch* const finished = current;
