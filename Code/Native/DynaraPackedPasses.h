@@ -18,7 +18,34 @@ enum class Layout { mono, stereoOneChannel, stereoTwoChannels };
 template <bool Guard, Layout L>
 inline void gatherInputs(std::int32_t count, const float*& inLeft, std::int32_t strideLeft, const float*& inRight,
                          std::int32_t strideRight, Scratch& x) {
-    for (std::int32_t j = 0; j < count; ++j) {
+    constexpr bool twoChannels = L == Layout::stereoTwoChannels;
+    std::int32_t j = 0;
+    if (strideLeft == 1 && (!twoChannels || strideRight == 1)) {
+        // Plain arrays: four samples at a time, with the same bit test and the same addition.
+        const __m128i exponent = _mm_set1_epi32(0x7f800000);
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 guard = _mm_set1_ps(guardOffset);
+        const auto guarded = [&](const float* from) {
+            const __m128 sample = _mm_loadu_ps(from);
+            const __m128i nonFinite = _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(sample), exponent), exponent);
+            const __m128 silenced = _mm_andnot_ps(_mm_castsi128_ps(nonFinite), sample);
+            return Guard ? _mm_add_ps(silenced, guard) : silenced;
+        };
+        for (; j + 4 <= count; j += 4) {
+            const __m128 left = guarded(inLeft + j);
+            _mm_storeu_ps(x.guarded + j, left);
+            if constexpr (twoChannels) {
+                const __m128 right = guarded(inRight + j);
+                _mm_storeu_ps(x.guardedRight + j, right);
+                _mm_storeu_ps(x.level + j, _mm_max_ps(_mm_and_ps(left, magnitude), _mm_and_ps(right, magnitude)));
+            } else {
+                _mm_storeu_ps(x.level + j, _mm_and_ps(left, magnitude));
+            }
+        }
+        inLeft += j;
+        if constexpr (twoChannels) inRight += j;
+    }
+    for (; j < count; ++j) {
         const float left = guardedInput<Guard>(*inLeft);
         inLeft += strideLeft;
         x.guarded[j] = left;
