@@ -85,6 +85,51 @@ protected:
     TempFolder folder_;
 };
 
+// Every container and sample format comes back as it went in; bypassed, with the same samples
+// (a float file keeps the 1e-30 guard on its silent samples).
+TEST_F(Render, WritesEachFormatAsItCame) {
+    struct Format {
+        const char* name;
+        int code;
+    };
+    for (const Format& format : {Format{"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                                 Format{"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+                                 Format{"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+                                 Format{"in.w64", SF_FORMAT_W64 | SF_FORMAT_FLOAT}}) {
+        SCOPED_TRACE(format.name);
+        writeAudio(folder_.path(format.name), bursts(44100, 2, format.code, 0.5, -10));
+        const Audio input = readAudio(folder_.path(format.name));
+        const std::string output = folder_.path(std::string("out-") + format.name);
+        const RenderRun run = runRender({"--bypass", folder_.path(format.name), output}, folder_.root());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Audio result = readAudio(output);
+        EXPECT_EQ(result.format, format.code);
+        ASSERT_EQ(result.samples.size(), input.samples.size());
+        for (std::size_t i = 0; i < input.samples.size(); ++i) ASSERT_NEAR(result.samples[i], input.samples[i], 1e-29) << i;
+    }
+}
+
+// The block size is the host's affair: the audio must not depend on it beyond the dither, which
+// each instance seeds from its own address.
+TEST_F(Render, GivesTheSameAudioAtEveryBlockSize) {
+    writeAudio(folder_.path("in.wav"), bursts(48000, 2, floatWav, 1.0, -8));
+    const RenderRun reference =
+        runRender({"--preset", "Squeeze", folder_.path("in.wav"), folder_.path("512.wav")}, folder_.root());
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    const Audio expected = readAudio(folder_.path("512.wav"));
+    for (const char* block : {"1", "63", "8192"}) {
+        const RenderRun run = runRender({"--preset", "Squeeze", "--block-size", block, folder_.path("in.wav"),
+                                         folder_.path("other.wav")},
+                                        folder_.root());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Audio output = readAudio(folder_.path("other.wav"));
+        ASSERT_EQ(output.samples.size(), expected.samples.size()) << block;
+        for (std::size_t i = 0; i < expected.samples.size(); ++i) {
+            ASSERT_NEAR(output.samples[i], expected.samples[i], 1e-6) << "block " << block << ", sample " << i;
+        }
+    }
+}
+
 // The high-level term holds the level above the threshold: the lower the threshold, the lower a
 // passage that goes beyond full scale comes out ("Full Reset" has its threshold at 0 dB, "Louder"
 // at -12 dB). Float files carry such passages.
