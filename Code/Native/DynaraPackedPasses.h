@@ -317,23 +317,29 @@ inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t star
             for (std::int32_t i = 0; i < run; ++i) to[-i] = x.guardedRight[j + i];
         });
     }
-    __m128 peak0 = _mm_set_ss(s.peak0);
-    __m128 peak1 = _mm_set_ss(s.peak1);
+    // The meters take the samples in order: max keeps its tie rule and its answer to NaN.
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    for (std::int32_t j = 0; j < count; ++j) {
-        const __m128 left = _mm_load_ss(x.output + j);
-        peak0 = _mm_max_ss(peak0, _mm_and_ps(left, magnitude));
-        _mm_store_ss(outLeft, left);
-        outLeft += strideLeft;
-        if constexpr (L == Layout::stereoTwoChannels) {
-            const __m128 right = _mm_load_ss(x.outputRight + j);
-            peak1 = _mm_max_ss(peak1, _mm_and_ps(right, magnitude));
-            _mm_store_ss(outRight, right);
-            outRight += strideRight;
+    const auto peakOf = [&](__m128 peak, const float* samples) {
+        for (std::int32_t j = 0; j < count; ++j) peak = _mm_max_ss(peak, _mm_and_ps(_mm_load_ss(samples + j), magnitude));
+        return peak;
+    };
+    const auto write = [&](const float* samples, float*& to, std::int32_t stride) {
+        std::int32_t j = 0;
+        if (stride == 1) {
+            for (; j + 4 <= count; j += 4) _mm_storeu_ps(to + j, _mm_loadu_ps(samples + j));
+            to += j;
         }
+        for (; j < count; ++j) {
+            *to = samples[j];
+            to += stride;
+        }
+    };
+    s.peak0 = _mm_cvtss_f32(peakOf(_mm_set_ss(s.peak0), x.output));
+    write(x.output, outLeft, strideLeft);
+    if constexpr (L == Layout::stereoTwoChannels) {
+        s.peak1 = _mm_cvtss_f32(peakOf(_mm_set_ss(s.peak1), x.outputRight));
+        write(x.outputRight, outRight, strideRight);
     }
-    s.peak0 = _mm_cvtss_f32(peak0);
-    s.peak1 = _mm_cvtss_f32(peak1);
     s.ditherValue0 = x.dither0[count - 1];
     s.ditherValue1 = x.dither1[count - 1];
 }
