@@ -2,5 +2,7 @@
 
 void DisplayRLSType(double /*state*/, double realWorld, OCFixedStringBase& text) {
     text.clear();
-    text.append(static_cast<long>(realWorld) == 1 ? "Loud" : "Soft");
+    // Truncates to 1 exactly for values in [1, 2); compared rather than converted, so that no value
+    // can overflow the conversion.
+    text.append(realWorld >= 1.0 && realWorld < 2.0 ? "Loud" : "Soft");
 }

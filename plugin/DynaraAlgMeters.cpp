@@ -151,7 +151,7 @@ long cDynara_ALG::UpdateEnergyAndLevelMeters() {
     }
     high.updateFlag = 3;
 
-    const bool lowOn = secondEdition || static_cast<long>(RealWorld(PARAM_LOWTHRESH_ON)) != 0;
+    const bool lowOn = secondEdition || SwitchOn(PARAM_LOWTHRESH_ON);
     sCONTROL_PARAM& low = Param(PARAM_LL_VU);
     const double lowDb = DynaraLowLevelBoostDb(lowOn, row[3], row[4], row[5], b);
     low.value[s] = ClampedState(low, lowDb);

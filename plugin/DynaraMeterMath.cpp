@@ -17,8 +17,9 @@ double SmoothRisingMeterValueAt(double x, double previous, double* tickMemory, d
 DynaraAttenuationReading DynaraAttenuationMeter(double correctedGain) {
     DynaraAttenuationReading reading;
     reading.log10Gain = correctedGain == 0.0 ? -100.0 : std::log10(correctedGain);
-    const auto n = static_cast<long>((reading.log10Gain * 0.5555 + 1.0) * 1000.0);
-    reading.state = n <= 0 ? 0 : (n > 1000 ? 1000 : n);
+    // Bounded before the conversion: a reading that is not a number shows the bottom.
+    const double n = (reading.log10Gain * 0.5555 + 1.0) * 1000.0;
+    reading.state = !(n >= 1.0) ? 0 : (n > 1000.0 ? 1000 : static_cast<long>(n));
     return reading;
 }
 

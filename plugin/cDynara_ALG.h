@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "DynaraBlockSizes.h"
+#include "DynaraSwitch.h"
 #include "DynaraWordList.h"
 #include "cALGORITHM.h"
 
@@ -65,7 +66,7 @@ private:
     DynaraBlockSizes CurrentBlockSizes() const;
     sCONTROL_PARAM& Param(unsigned long index) { return paramVector[index]; }
     double RealWorld(unsigned long index) { return paramVector[index].value[activeSetup + 2]; }
-    bool SwitchOn(unsigned long index) { return static_cast<long>(RealWorld(index)) != 0; }
+    bool SwitchOn(unsigned long index) { return DynaraSwitchIsOn(RealWorld(index)); }
     // The update buffer of a coefficient group: a copy of `count` words from `firstWord` of the
     // active block, or null.
     BUFFER_HEADER* MakeUpdateBuffer(short request, long firstWord, long count);

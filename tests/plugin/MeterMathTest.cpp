@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "DynaraMeterMath.h"
+#include "DynaraSwitch.h"
 #include "DynaraValueOrder.h"
 
 namespace {
@@ -16,6 +17,8 @@ TEST(MeterMath, AttenuationStates) {
     const Case cases[] = {
         {0.5, std::log10(0.5), 832}, {0.0, -100.0, 0}, {1.0, 0.0, 1000}, {1.5, std::log10(1.5), 1000},
         {0.0158, std::log10(0.0158), 0},  // 36 dB of attenuation reaches the bottom
+        {0.01589, std::log10(0.01589), 0},  // a state between 0 and 1 truncates to 0
+        {0.0161, std::log10(0.0161), 3},
     };
     for (const Case& c : cases) {
         const DynaraAttenuationReading r = DynaraAttenuationMeter(c.x);
@@ -23,6 +26,18 @@ TEST(MeterMath, AttenuationStates) {
         EXPECT_EQ(r.state, c.state) << c.x;
     }
     EXPECT_NEAR(20.0 * DynaraAttenuationMeter(0.5).log10Gain, -6.0206, 1e-4);
+    EXPECT_EQ(DynaraAttenuationMeter(std::nan("")).state, 0);
+}
+
+TEST(MeterMath, SwitchesTruncateTowardZero) {
+    struct Case {
+        double value;
+        bool on;
+    };
+    for (const Case& c : {Case{0, false}, Case{0.9, false}, Case{-0.9, false}, Case{1, true}, Case{-1, true},
+                          Case{2, true}, Case{1e300, true}, Case{std::nan(""), false}}) {
+        EXPECT_EQ(DynaraSwitchIsOn(c.value), c.on) << c.value;
+    }
 }
 
 TEST(MeterMath, LevelerStates) {

@@ -52,7 +52,8 @@ TEST(DisplayRLSType, WordByTruncatedValue) {
         double realWorld;
         const char* text;
     };
-    for (const Case& c : {Case{1, "Loud"}, Case{1.7, "Loud"}, Case{0, "Soft"}, Case{0.9, "Soft"}, Case{2, "Soft"}}) {
+    for (const Case& c : {Case{1, "Loud"}, Case{1.7, "Loud"}, Case{0, "Soft"}, Case{0.9, "Soft"}, Case{2, "Soft"},
+                          Case{-1, "Soft"}, Case{1e300, "Soft"}, Case{std::nan(""), "Soft"}}) {
         OCFixedString<15> text("previous text");
         DisplayRLSType(123.0, c.realWorld, text);
         EXPECT_STREQ(text.c_str(), c.text) << c.realWorld;
