@@ -16,14 +16,15 @@ DynaraBlockSizes ComputeDynaraBlockSizes(std::int32_t sampleRate, std::int32_t c
     sizes.boxcarLength1 = static_cast<std::int32_t>(std::floor(sizes.blockSize * 0.422 + 0.5));
     sizes.boxcarLength2 = sizes.blockSize + 1 - sizes.boxcarLength1;
 
-    const std::int32_t product = sizes.boxcarLength2 * sizes.boxcarLength1;
+    // In 64 bits: at rates far above any the process code runs at the product outgrows 32 bits.
+    const std::int64_t product = static_cast<std::int64_t>(sizes.boxcarLength2) * sizes.boxcarLength1;
     // The logarithm is rounded to single precision on purpose: where m * d is a power of two this
     // rounding decides the exponent (t = 2 gives 2, not 1).
     const auto productAsFloat = static_cast<float>(product);
     const auto logOfProduct = static_cast<float>(std::log(static_cast<double>(productAsFloat)));
     if (product > 0) {
         sizes.gainShift = static_cast<std::int32_t>(std::ceil(logOfProduct / std::log(2.0)));
-        sizes.gainCorrection = static_cast<double>(1 << sizes.gainShift) / static_cast<double>(product);
+        sizes.gainCorrection = std::ldexp(1.0, sizes.gainShift) / static_cast<double>(product);
     } else {
         // Below 2000 Hz the first boxcar is empty; keep the sizes finite and the gain at unity.
         sizes.gainShift = 0;

@@ -1,5 +1,7 @@
 #include "DynaraDynamicsCoefs.h"
 
+#include <cmath>
+
 #include "DynaraTimeConstant.h"
 #include "SplitGainMantissaShift.h"
 
@@ -54,7 +56,7 @@ DynaraDynamicsResult ComputeDynamicsWords(const DynaraDynamicsSettings& settings
         DynaraWord::Integer(native ? sizes.boxcarLength2 - sizes.boxcarLength1 : sizes.boxcarLength2),  // 16
         DynaraWord::Integer(static_cast<long>(255.0 * releaseRange)),                // 17
         DynaraWord::Integer(sizes.boxcarLength1),                                    // 18
-        DynaraWord::Fraction(1.0 / static_cast<double>(1 << sizes.gainShift)),       // 19
+        DynaraWord::Fraction(1.0 / std::ldexp(1.0, sizes.gainShift)),                // 19
         DynaraWord::Integer(sizes.blockSize),                                        // 20
         DynaraWord::Fraction(outputGain),                                            // 21
         DynaraWord::Integer(outputShift),                                            // 22

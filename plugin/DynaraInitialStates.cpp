@@ -5,8 +5,8 @@
 std::array<DynaraWord, kDynaraInitialStateEntries> ComputeInitialStateWords(const DynaraStateInputs& inputs,
                                                                             const DynaraBlockSizes& sizes,
                                                                             std::int32_t sampleRate, bool native) {
-    const double product = static_cast<double>(sizes.boxcarLength2 * sizes.boxcarLength1);
-    double integrator = product / static_cast<double>(1 << sizes.gainShift);
+    const double product = static_cast<double>(sizes.boxcarLength2) * sizes.boxcarLength1;
+    double integrator = product / std::ldexp(1.0, sizes.gainShift);
     if (native) {
         integrator *= 2147483648.0;
     }
@@ -40,7 +40,7 @@ double DynaraWorkBufferStartValue(long position, const DynaraBlockSizes& sizes, 
         return 1.0;
     }
     if (position <= 2 * t) {
-        return native ? 2147483648.0 / static_cast<double>(1 << sizes.gainShift) : 1.0;
+        return native ? 2147483648.0 / std::ldexp(1.0, sizes.gainShift) : 1.0;
     }
     return 0.0;
 }

@@ -55,6 +55,14 @@ TEST(BlockSizes, BoxcarsAlwaysSpanTheWindowWithCorrectionBelowTwo) {
     }
 }
 
+TEST(BlockSizes, RatesFarAboveTheProcessCodesStayDefined) {
+    const DynaraBlockSizes s = ComputeDynaraBlockSizes(2147483647, 2);
+    EXPECT_EQ(s.blockSize, 1 << 22);
+    EXPECT_EQ(s.boxcarLength1 + s.boxcarLength2 - 1, s.blockSize);
+    EXPECT_GE(s.gainCorrection, 1.0);
+    EXPECT_LT(s.gainCorrection, 2.0);
+}
+
 TEST(BlockSizes, RatesBelowTwoKilohertzStayFinite) {
     for (std::int32_t rate : {1999, 1000, 0, -48000}) {
         const DynaraBlockSizes s = ComputeDynaraBlockSizes(rate, 1);
