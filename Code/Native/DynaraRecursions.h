@@ -106,7 +106,8 @@ struct HeldGainRecursion {
     __m128 smoothedMin;
     __m128 heldGain;
     __m128 releaseFactor;
-    std::int32_t last;  // the windowed minima are stored last sample first
+    __m128 saturatedFactor;  // the release factor when both indices sit at the top entries
+    std::int32_t last;       // the windowed minima are stored last sample first
 
     HeldGainRecursion(const Constants& c, const State& s, std::int32_t count)
         : table1(c.releaseTables),
@@ -122,7 +123,34 @@ struct HeldGainRecursion {
           smoothedMin(_mm_set_ss(s.smoothedMin)),
           heldGain(_mm_set_ss(s.heldGain)),
           releaseFactor(_mm_set_ss(s.releaseFactor)),
+          saturatedFactor(_mm_mul_ss(_mm_set_ss(top1), _mm_set_ss(top2))),
           last(count - 1) {}
+
+    // Whether the factor in hand is the one both top entries give, so that the steps may assume
+    // it stays so (to be checked afterwards by firstUnsaturated).
+    bool startsSaturated() const {
+        return _mm_cvtsi128_si32(_mm_castps_si128(releaseFactor)) ==
+               _mm_cvtsi128_si32(_mm_castps_si128(saturatedFactor));
+    }
+
+    // A step that takes the release factor as it stands, and keeps the smoothed minimum for the check.
+    [[gnu::always_inline]] void stepAssumingSaturated(std::int32_t j, Scratch& x) {
+        const __m128 windowMin = _mm_load_ss(x.candidate + (last - j));
+        const __m128 factor = chooseConstant(_mm_cmplt_ss(windowMin, smoothedMin), downOrUp, minSmoothUp);
+        smoothedMin = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(smoothedMin, windowMin), factor), windowMin);
+        _mm_store_ss(x.smoothedMin + j, smoothedMin);
+        const __m128 limited = _mm_min_ss(windowMin, smoothedMin);
+        const __m128 released = _mm_add_ss(limited, _mm_mul_ss(releaseFactor, _mm_sub_ss(heldGain, limited)));
+        heldGain = choose(_mm_cmplt_ss(limited, heldGain), limited, released);
+        _mm_store_ss(x.heldGain + j, heldGain);
+    }
+
+    // Takes up the recursion after sample j with its exact release factor.
+    void resumeAfter(std::int32_t j, const Scratch& x) {
+        smoothedMin = _mm_load_ss(x.smoothedMin + j);
+        heldGain = _mm_load_ss(x.heldGain + j);
+        nextReleaseFactor();
+    }
 
     [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
         const __m128 windowMin = _mm_load_ss(x.candidate + (last - j));
@@ -132,12 +160,41 @@ struct HeldGainRecursion {
         const __m128 released = _mm_add_ss(limited, _mm_mul_ss(releaseFactor, _mm_sub_ss(heldGain, limited)));
         heldGain = choose(_mm_cmplt_ss(limited, heldGain), limited, released);
         _mm_store_ss(x.heldGain + j, heldGain);
+        nextReleaseFactor();
+    }
 
+    [[gnu::always_inline]] void nextReleaseFactor() {
         const __m128d spread = _mm_sub_sd(_mm_mul_sd(two, widened(smoothedMin)), widened(heldGain));
         const __m128 index1 = _mm_add_ss(toFloat(_mm_mul_sd(spread, indexScaleWide)), half);
         const __m128 index2 = _mm_add_ss(_mm_mul_ss(indexScale, heldGain), half);
         releaseFactor = _mm_mul_ss(_mm_set_ss(tableEntry(table1, top1, _mm_min_ss(index1, indexScale))),
                                    _mm_set_ss(tableEntry(table2, top2, _mm_min_ss(index2, indexScale))));
+    }
+
+    // The first sample whose release-table indices do not both reach the top entry, or count: the
+    // index arithmetic of nextReleaseFactor, four samples at a time.
+    std::int32_t firstUnsaturated(std::int32_t count, const Scratch& x) const {
+        const __m128i belowTop = _mm_set1_epi32(highestTableIndex - 1);
+        for (std::int32_t j = 0; j < count; j += 4) {
+            const __m128 smoothed = _mm_loadu_ps(x.smoothedMin + j);
+            const __m128 held = _mm_loadu_ps(x.heldGain + j);
+            const auto scaledSpread = [&](__m128 smoothedPair, __m128 heldPair) {
+                const __m128d spread = _mm_sub_pd(_mm_mul_pd(two, _mm_cvtps_pd(smoothedPair)), _mm_cvtps_pd(heldPair));
+                return _mm_cvtpd_ps(_mm_mul_pd(spread, indexScaleWide));
+            };
+            const __m128 index1 = _mm_add_ps(
+                _mm_movelh_ps(scaledSpread(smoothed, held), scaledSpread(_mm_movehl_ps(smoothed, smoothed),
+                                                                         _mm_movehl_ps(held, held))),
+                half);
+            const __m128 index2 = _mm_add_ps(_mm_mul_ps(indexScale, held), half);
+            const __m128i top1Reached = _mm_cmpgt_epi32(_mm_cvttps_epi32(_mm_min_ps(index1, indexScale)), belowTop);
+            const __m128i top2Reached = _mm_cmpgt_epi32(_mm_cvttps_epi32(_mm_min_ps(index2, indexScale)), belowTop);
+            const int reached = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(top1Reached, top2Reached)));
+            const int lanes = count - j < 4 ? (1 << (count - j)) - 1 : 15;
+            const int missed = ~reached & lanes;
+            if (missed != 0) return j + __builtin_ctz(static_cast<unsigned>(missed));
+        }
+        return count;
     }
 
     void finish(State& s, std::int32_t count, Scratch& x) const {

@@ -38,6 +38,7 @@ struct Scratch {
     std::uint32_t seeds[2 * paddedSubBlock];  // r1 and r2 of each sample
     float dither0[paddedSubBlock];       // ditherValue0 of each sample
     float dither1[paddedSubBlock];       // ditherValue1 of each sample
+    float smoothedMin[paddedSubBlock];   // smoothed windowed minimum sm
     float heldGain[paddedSubBlock];      // release-limited gain v
     float quantised[paddedSubBlock];     // q
     float filteredGain[paddedSubBlock];  // w

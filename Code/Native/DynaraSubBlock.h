@@ -41,11 +41,29 @@ namespace DynaraChain {
     EnvelopeRecursion envelope(c, s);
     const std::int32_t common = count < nextCount ? count : nextCount;
     std::int32_t j = 0;
-    for (; j < common; ++j) {
-        held.step(j, current);
-        envelope.step(j, next);
+    if (count > 0 && held.startsSaturated()) {
+        // Most of the time both release-table indices sit at the top entries and the release
+        // factor stays what they give. The steps assume so; the check finds the first sample where
+        // it failed, and the recursion is taken up exactly from there.
+        for (; j < common; ++j) {
+            held.stepAssumingSaturated(j, current);
+            envelope.step(j, next);
+        }
+        for (; j < count; ++j) held.stepAssumingSaturated(j, current);
+        padFromLast(current.smoothedMin, count);
+        padFromLast(current.heldGain, count);
+        const std::int32_t unsaturated = held.firstUnsaturated(count, current);
+        if (unsaturated < count) {
+            held.resumeAfter(unsaturated, current);
+            for (std::int32_t k = unsaturated + 1; k < count; ++k) held.step(k, current);
+        }
+    } else {
+        for (; j < common; ++j) {
+            held.step(j, current);
+            envelope.step(j, next);
+        }
+        for (; j < count; ++j) held.step(j, current);
     }
-    for (; j < count; ++j) held.step(j, current);
     for (; j < nextCount; ++j) envelope.step(j, next);
     if (count > 0) held.finish(s, count, current);
     if (nextCount > 0) envelope.finish(s, nextCount, next);
