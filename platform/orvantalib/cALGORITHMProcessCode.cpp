@@ -425,13 +425,20 @@ double cALGORITHM::ReleaseVU(double level, double previous, double* time, double
 
 void cALGORITHM::ReadMeters(OCMeterManager::sMeter* meters, unsigned long count, bool) {
   if (meters == nullptr) return;
+  auto parameterOf = [this](const OCMeterManager::sMeter& meter) -> sCONTROL_PARAM* {
+    if (meter.parameterIndex < 0 || static_cast<std::size_t>(meter.parameterIndex) >= paramVector.size()) return nullptr;
+    return &paramVector[static_cast<std::size_t>(meter.parameterIndex)];
+  };
+  // A meter hook may refresh other meters with its own (the gate energy gives the level
+  // meters): a meter already marked in this pass is not refreshed again, which would clear it.
+  for (unsigned long i = 0; i < count; ++i)
+    if (sCONTROL_PARAM* param = parameterOf(meters[i])) param->updateFlag = 0;
   for (unsigned long i = 0; i < count; ++i) {
-    OCMeterManager::sMeter& meter = meters[i];
-    if (meter.parameterIndex < 0 || static_cast<std::size_t>(meter.parameterIndex) >= paramVector.size()) continue;
-    const unsigned long index = static_cast<unsigned long>(meter.parameterIndex);
-    UpdateMeterParamSelf(index);
-    meter.value = static_cast<float>(paramVector[index].value[activeSetup] * 0.001);
-    meter.tick = CGeneralSysUtils::GetTickCount();
+    sCONTROL_PARAM* param = parameterOf(meters[i]);
+    if (param == nullptr) continue;
+    if (param->updateFlag != 3) UpdateMeterParamSelf(static_cast<unsigned long>(meters[i].parameterIndex));
+    meters[i].value = static_cast<float>(param->value[activeSetup] * 0.001);
+    meters[i].tick = CGeneralSysUtils::GetTickCount();
   }
 }
 

@@ -209,6 +209,8 @@ TEST_F(AlgorithmBase, MetersAreReadAndResetThroughTheRunner) {
   OCMeterManager& meters = algorithm->GetMeterManager();
   EXPECT_EQ(meters.GetNumMeters(), 7u);
   EXPECT_EQ(meters.ReadFromDSP(), 0);
+  EXPECT_EQ(algorithm->meterCalls, (std::vector<unsigned long>{3, 4, 5, 6, 15}));  // 24, 25 came with 5
+  EXPECT_EQ(Param(*algorithm, 25).updateFlag, 3);
   double value = 0.0;
   EXPECT_EQ(meters.GetMeterValue(0, &value, nullptr), 0);
   EXPECT_DOUBLE_EQ(value, 0.25);

@@ -126,10 +126,16 @@ public:
     if (update != nullptr) fracConverter(GetParamVector()->at(index).value[activeSetup + 2], update->data);
     return update;
   }
+  // Like the product's gate-energy meter, meter 5 refreshes meters 24 and 25 with its own.
   long UpdateMeterParamSelf(unsigned long index) override {
-    (*GetParamVector())[index].value[activeSetup] = ReadVU(21, 1, -1.0) * 1000.0;
+    meterCalls.push_back(index);
+    std::vector<sCONTROL_PARAM>& params = *GetParamVector();
+    params[index].updateFlag = 3;
+    params[index].value[activeSetup] = ReadVU(21, 1, -1.0) * 1000.0;
+    if (index == 5) params[24].updateFlag = params[25].updateFlag = 3;
     return 0;
   }
+  std::vector<unsigned long> meterCalls;
   void CopySetupSelf(long, long) override { ++copies; }
 };
 
