@@ -2,6 +2,7 @@
 
 #include "CPresetInfo.h"
 #include "CPresetsManager.h"
+#include "OTErrName.h"
 #include "OrvantaErrors.h"
 #include "cALGORITHM.h"
 #include "sCONTROL_PARAM.h"
@@ -27,7 +28,11 @@ constexpr MeterName meterNames[] = {
     {"PARAM_HL_VU", "high-level meter"},
 };
 
-std::string codeText(long code) { return " (code " + std::to_string(code) + ")"; }
+// The plug-in's result code with the framework's name for it.
+std::string codeText(long code) {
+    const char* name = OTErrName(code);
+    return " (code " + std::to_string(code) + (name != nullptr ? std::string(": ") + name : std::string()) + ")";
+}
 
 }  // namespace
 

@@ -139,6 +139,10 @@ TEST_F(HostShell, RefusesWhatItCannotDrive) {
         EXPECT_EQ(refused.kind, HostError::pluginRefused) << rate;
         EXPECT_NE(refused.code, 0) << rate;
     }
+    // The first edition ships no process code for a native host.
+    HostError refused;
+    EXPECT_EQ(HostInstance::create(*library_, OUFourCC("ONDS"), 48000, refused), nullptr);
+    EXPECT_NE(refused.message.find("process code"), std::string::npos) << refused.message;
 }
 
 TEST_F(HostShell, RunsManyInstancesSideBySideAndOneAfterAnother) {
