@@ -187,10 +187,11 @@ long cALGORITHM::InitProcessCode() {
   std::int32_t imageID = 0;
   if (execCallBack != nullptr) {
     const ProcessorType processor = IsNative() ? HostProcessor() : eProcessorDSP56k;
+    // Natively the generic build serves when the processor's own is missing.
     if (!FindImage(pluginResContainer, processCodeManager, processor, eOSLinux, &image, &imageSize, &imageType,
                    &imageID) &&
-        !FindImage(pluginResContainer, processCodeManager, eProcessorGeneric, eOSLinux, &image, &imageSize,
-                   &imageType, &imageID))
+        (!IsNative() || !FindImage(pluginResContainer, processCodeManager, eProcessorGeneric, eOSLinux, &image,
+                                   &imageSize, &imageType, &imageID)))
       return kOrvantaResourceNotFound;
   }
   code.image = image;

@@ -332,3 +332,22 @@ TEST_F(AlgorithmBase, SignalProcessorInstancesUseTheProcessorsWordForms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AlgorithmBase, ASignalProcessorInstanceWithoutItsProgramIsRefused) {
+  auto algorithm = Create("RI2S", true);
+  algorithm->SetSampleRate(48000);
+  algorithm->SetExecCallBack(FakeRunner::Call, reinterpret_cast<long>(&runner));
+  EXPECT_EQ(algorithm->InitProcessCode(), kOrvantaResourceNotFound);  // no OS56 22 in the module
+  EXPECT_EQ(algorithm->InitData(), kOrvantaNotInitialised);
+  EXPECT_TRUE(runner.selectors.empty());
+}
+
+TEST_F(AlgorithmBase, TheFirstEditionHasNoProcessCodeButItsParameters) {
+  auto algorithm = Create("ONDM");
+  EXPECT_EQ(algorithm->GetParamVector()->size(), 27u);
+  EXPECT_EQ(Init(*algorithm), kOrvantaNoProcessCode);
+}
+
+}  // namespace
