@@ -14,7 +14,10 @@
 namespace dynara::host {
 namespace {
 
-constexpr OCFourCC secondEditionAlgorithm = OUFourCC("RI2_");
+// The edition a sub-component belongs to: 'ONDS' and 'ONDM' are the first, the rest the second.
+OCFourCC algorithmTypeOf(std::uint32_t subComponent) {
+    return (subComponent >> 8) == (OUFourCC("ONDS") >> 8) ? OUFourCC("ONDY") : OUFourCC("RI2_");
+}
 
 // The meters the plug-in shows, in the order a report lists them.
 struct MeterName {
@@ -50,13 +53,13 @@ private:
 };
 
 HostInstance::HostInstance(const PluginLibrary& library, int sampleRate)
-    : library_(library), op_(library.entryPoints()), sampleRate_(sampleRate) {}
+    : op_(library.entryPoints()), sampleRate_(sampleRate) {}
 
 std::unique_ptr<HostInstance> HostInstance::create(const PluginLibrary& library, std::uint32_t subComponent,
                                                    int sampleRate, HostError& error) {
     std::unique_ptr<HostInstance> instance(new HostInstance(library, sampleRate));
     PluginInstance& record = instance->record_;
-    record.componentInfo.algorithmType = secondEditionAlgorithm;
+    record.componentInfo.algorithmType = algorithmTypeOf(subComponent);
     record.componentInfo.subComponentCode = subComponent;
     record.componentInfo.hostKind = OrvantaComponentInfo::eHostNative;
     record.hostData = instance.get();
@@ -64,11 +67,11 @@ std::unique_ptr<HostInstance> HostInstance::create(const PluginLibrary& library,
 
     const PluginEntryPoints& op = instance->op_;
     long result = op.createInstance(&record);
+    instance->created_ = result == 0;
     if (result != 0 || record.algorithm == nullptr) {
         error = {HostError::pluginRefused, result, "the plug-in could not create an instance" + codeText(result)};
         return nullptr;
     }
-    instance->created_ = true;
     result = op.initAlgToHardware(&record, &ProcessRunner::execCallback, instance->runner_.refCon(), sampleRate);
     if (result != 0) {
         std::string reason = instance->runner_.lastError();
@@ -145,17 +148,20 @@ bool HostInstance::setParameter(const std::string& name, double realWorld, doubl
     }
     // The entry point takes whole states (0 to 1000); take the one whose value comes nearest.
     const sCONTROL_PARAM& record = (*record_.algorithm->GetParamVector())[info->index];
-    long state = 0;
-    if (record.realWorldToStateFn != nullptr && record.stateToRealWorldFn != nullptr) {
-        const double exact = record.realWorldToStateFn(realWorld, const_cast<sSCALE_INFO*>(&record.scaleInfo));
-        double bestDistance = INFINITY;
-        const long centre = std::lround(std::clamp(exact, 0.0, 1000.0));
-        for (long candidate = std::max(0L, centre - 2); candidate <= std::min(1000L, centre + 2); ++candidate) {
-            const double distance = std::fabs(record.StateToRealWorld(static_cast<double>(candidate)) - realWorld);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                state = candidate;
-            }
+    if (record.realWorldToStateFn == nullptr || record.stateToRealWorldFn == nullptr) {
+        error = {HostError::pluginRefused, 0, "'" + name + "' has no scale to set it by"};
+        return false;
+    }
+    double exact = record.realWorldToStateFn(realWorld, const_cast<sSCALE_INFO*>(&record.scaleInfo));
+    if (!std::isfinite(exact)) exact = 0.0;
+    const long centre = std::lround(std::clamp(exact, 0.0, 1000.0));
+    long state = centre;
+    double bestDistance = INFINITY;
+    for (long candidate = std::max(0L, centre - 2); candidate <= std::min(1000L, centre + 2); ++candidate) {
+        const double distance = std::fabs(record.StateToRealWorld(static_cast<double>(candidate)) - realWorld);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            state = candidate;
         }
     }
     {

@@ -45,9 +45,10 @@ struct HostError {
 
 class HostInstance {
 public:
-    // Creates the instance for a sub-component ('RI2M', 'RI2S', ...) and drives it to the point
-    // where it processes: OP_CreateInstance, OP_InitAlgToHardware with the runner's execution
-    // callback, OP_SetProcessActive. Null with the reason when any step fails.
+    // Creates the instance for a sub-component ('RI2M', 'RI2S', ...) of a library that outlives
+    // it, and drives it to the point where it processes: OP_CreateInstance, OP_InitAlgToHardware
+    // with the runner's execution callback, OP_SetProcessActive. Null with the reason when any
+    // step fails.
     static std::unique_ptr<HostInstance> create(const PluginLibrary& library, std::uint32_t subComponent,
                                                 int sampleRate, HostError& error);
     // OP_DeleteInstance; the runner lets go of the process code after it.
@@ -97,8 +98,7 @@ private:
     // Holds the plug-in's process mutex for one hand-over (OP_ProcessFunctionLock).
     class ProcessLock;
 
-    const PluginLibrary& library_;
-    const PluginEntryPoints& op_;
+    const PluginEntryPoints& op_;  // the library's; it must outlive every instance
     PluginInstance record_{};
     ProcessRunner runner_;
     int sampleRate_;
