@@ -107,6 +107,32 @@ namespace DynaraChain {
     if (nextCount > 0) leveler.finish(s, nextCount, next);
 }
 
+// The envelope, the leveler gain law and the leveler with gate hold of one sub-block in one loop:
+// the leveler runs a few samples behind the envelope, so that the division of the gain law
+// between them is done by the time its result is needed.
+[[gnu::noinline]] inline void envelopeThenLeveler(const Constants& c, State& s, std::int32_t count, Scratch& x) {
+    constexpr std::int32_t lag = 4;
+    EnvelopeRecursion envelope(c, s);
+    LevelerRecursion leveler(c, s);
+    const __m128d k = _mm_set1_pd(c.leveler);
+    const __m128d kComplement = _mm_set1_pd(c.levelerComplement);
+    const __m128 keep = _mm_set1_ps(c.levelerKeep);
+    const auto envelopeAndLaw = [&](std::int32_t j) __attribute__((always_inline)) {
+        envelope.step(j, x);
+        const __m128d denominator = _mm_add_sd(_mm_mul_sd(widened(envelope.envelope), kComplement), k);
+        _mm_store_ss(x.lawGain + j, _mm_and_ps(toFloat(_mm_div_sd(k, denominator)), keep));
+    };
+    std::int32_t j = 0;
+    for (; j < count && j < lag; ++j) envelopeAndLaw(j);
+    for (; j < count; ++j) {
+        envelopeAndLaw(j);
+        leveler.step(j - lag, x);
+    }
+    for (j = count > lag ? count - lag : 0; j < count; ++j) leveler.step(j, x);
+    envelope.finish(s, count, x);
+    leveler.finish(s, count, x);
+}
+
 template <bool Guard, Layout L>
 inline void processSamples(const Constants& c, State& s, const ProcessChannelDesc* inputs,
                            const ProcessChannelDesc* outputs, std::int32_t sampleCount) {
@@ -134,9 +160,7 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
     std::int32_t start = s.ringPos;
     std::int32_t count = countAfter(0);
     gatherInputs<Guard, L>(count, inLeft, strideInLeft, inRight, strideInRight, *current);
-    heldGainBesideEnvelope(c, s, 0, *next, count, *current);
-    levelerGainLaw(c, count, *current);
-    gainFilterBesideLeveler(c, s, start, 0, *next, count, *current);
+    envelopeThenLeveler(c, s, count, *current);
     gateAndCandidates<Guard>(c, count, *current);
     ditherValues(count, *current);
     gatherDelayed<L>(c, start, count, *current);
