@@ -285,6 +285,17 @@ TEST(Algorithm, SignalProcessorWordsAndRequests) {
         EXPECT_EQ(desc.ExternBuffDescs()[0].accessCount, c.access) << c.rate;
         EXPECT_EQ(desc.CyclesList().size(), 2u);  // two declared counts: no third entry to set
         if (c.rate != 48000) continue;
+        // The descriptions as the framework reads them for a mono signal-processor host.
+        EXPECT_EQ(desc.ResType_(), Code("os56"));
+        EXPECT_EQ(desc.ResID_(), 11);
+        EXPECT_EQ(desc.CyclesList(), (std::vector<long>{432, 291}));
+        EXPECT_TRUE(desc.ExternBuffDescs()[0].cyclic);
+        EXPECT_EQ(desc.ExternBuffDescs()[1].memSpace, Code("LMEM"));
+        EXPECT_EQ(desc.ExternBuffDescs()[1].theSize, 256u);
+        EXPECT_EQ(desc.ExternBuffDescs()[1].accessCount, 2u);
+        EXPECT_FALSE(desc.ExternBuffDescs()[1].cyclic);
+        EXPECT_EQ(a->GetStatesNum(), 22);
+        EXPECT_EQ(a->GetCoefsNum(), 25);
 
         const auto coefs = Buffers(a->InitCoefsSelf());
         ASSERT_EQ(coefs.size(), 3u);
@@ -327,6 +338,17 @@ TEST(Algorithm, SignalProcessorWordsAndRequests) {
     // Native processing leaves the descriptions as declared.
     Alg native("RI2M", 96000);
     EXPECT_EQ(native->GetProcessCodeManager().ProcCodeDescs().front().ExternBuffDescs()[0].theSize, 772u);
+    Alg stereo("RI2S", 96000);
+    CProcCodeDesc& desc = stereo->GetProcessCodeManager().ProcCodeDescs().front();
+    EXPECT_EQ(desc.GetMaxSampleRate(), 192000u);
+    EXPECT_EQ(desc.TotalInputs(), 2u);
+    EXPECT_EQ(desc.Outputs(), 2u);
+    EXPECT_STREQ(desc.GetProcessFuncName(), "OndynSproc");
+    ASSERT_EQ(desc.ExternBuffDescs().size(), 2u);
+    EXPECT_EQ(desc.ExternBuffDescs()[0].memSpace, Code("YMEM"));
+    EXPECT_EQ(desc.ExternBuffDescs()[0].theSize, 1028u);
+    EXPECT_TRUE(desc.ExternBuffDescs()[0].cyclic);
+    EXPECT_EQ(desc.ExternBuffDescs()[1].theSize, 256u);
 }
 
 TEST(Algorithm, CoefficientGroupsWriteTheBlockAlsoWithoutAnUpdateBuffer) {
