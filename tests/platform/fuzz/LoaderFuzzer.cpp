@@ -1,9 +1,12 @@
-// Fuzzes the loaders of outside data: setup records and state chunks, resource tables and XML
-// documents. The first byte picks the loader; for the two record kinds a second mode starts
+// Fuzzes the loaders of outside data: setup records and state chunks, resource tables, XML
+// documents and the definition resources read from them. The first byte picks the loader; for the two record kinds a second mode starts
 // from a valid record, mixes the input into it and repairs its checksum, so that the checks
 // behind the checksum are reached too. Every input must be refused or accepted cleanly.
 #include "CXMLElement.h"
+#include "OrvantaParameterList.h"
+#include "OrvantaProcessCodeSelection.h"
 #include "OrvantaResourceTable.h"
+#include "OrvantaScales.h"
 #include "OrvantaSetupFormat.h"
 #include "OrvantaXMLDocument.h"
 
@@ -57,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t mode = data[0];
   ++data;
   --size;
-  switch (mode % 6) {
+  switch (mode % 7) {
     case 0: FuzzRecord(data, size, false, false); break;
     case 1: FuzzRecord(data, size, true, false); break;
     case 2: FuzzRecord(data, size, false, true); break;
@@ -69,6 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const orvanta::ResourceEntry& entry : entries)
           if (entry.size != 0 && (entry.data < copy.data() || entry.data + entry.size > copy.data() + copy.size()))
             __builtin_trap();
+      break;
+    }
+    case 5: {
+      // Definition resources: a parameter list and component descriptions.
+      orXML::CXMLElement root;
+      if (orXML::ReadDocument(data, size, root) != 0) break;
+      static cALGORITHM::ScaleFunctionsMap scales;
+      static cALGORITHM::DisplayFunctionsMap displays;
+      if (scales.empty()) {
+        orvanta::AddFrameworkScales(scales);
+        orvanta::AddFrameworkDisplayFunctions(displays);
+      }
+      std::vector<sCONTROL_PARAM> params;
+      orvanta::ReadParameterList(root, OUFourCC("RI2S"), scales, displays, params, nullptr);
+      orvanta::ProcessCodeSelection selection;
+      orvanta::SelectProcessCode(root, &root, OUFourCC("RI2S"), orvanta::kHostDSP, "Linux", 1000, selection, nullptr);
       break;
     }
     default: {
