@@ -143,19 +143,21 @@ long cALGORITHM::FinishCreate() {
                                       kResourceBase, selection, nullptr);
   if (result != kOrvantaNoError) return result;
 
-  // Factory presets and plug-in information are optional.
+  // Plug-in information and factory presets are optional; the presets are read last, since the
+  // manager takes them over as soon as they read.
+  orXML::CXMLElement infoTree;
+  result = ReadResource(pluginResContainer, kPluginInfo, 1000, false, infoTree, found);
+  if (result != kOrvantaNoError) return result;
+  COrvantaInfo info;
+  const bool hasInfo = found;
+  if (hasInfo) {
+    info.ReadFromXML(&infoTree);
+    if (!info.IsValid()) return info.GetError() != 0 ? info.GetError() : kOrvantaBadDefinition;
+  }
   orXML::CXMLElement presetTree;
   result = ReadResource(pluginResContainer, kPresets, 1000, false, presetTree, found);
   if (result != kOrvantaNoError) return result;
   if (found && (result = framework->presets.ReadFromXML(presetTree)) != kOrvantaNoError) return result;
-  orXML::CXMLElement infoTree;
-  result = ReadResource(pluginResContainer, kPluginInfo, 1000, false, infoTree, found);
-  if (result != kOrvantaNoError) return result;
-  if (found) {
-    framework->info.ReadFromXML(&infoTree);
-    if (!framework->info.IsValid()) return framework->info.GetError() != 0 ? framework->info.GetError() : kOrvantaBadDefinition;
-    framework->hasInfo = true;
-  }
 
   // Everything read: take it over.
   undoLevel = newUndoLevel;
@@ -164,6 +166,8 @@ long cALGORITHM::FinishCreate() {
   framework->pluginName = newPluginName;
   paramVector.swap(params);
   framework->selection = selection;
+  framework->info = info;
+  framework->hasInfo = hasInfo;
   processCodeManager.SetResBase(kResourceBase);
   processCodeManager.ProcCodeDescs().assign(1, selection.descriptor);
   statesNum = selection.states;
