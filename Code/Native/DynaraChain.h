@@ -1,8 +1,9 @@
-// The per-sample dynamics chain shared by the mono and the stereo process function.
+// The dynamics chain shared by the mono and the stereo process function: its constants, the
+// values derived once per call from the coefficient block, and the state words held for a call.
 //
-// Every operation below is part of the chain's definition: float where a value is float (rounded
-// after every operation), double where it is double, the tie rules of min and max, the truncations
-// and saturations of the table indices, floor, and the left-to-right order of the gain filter.
+// The chain's arithmetic is part of its definition: float where a value is float (rounded after
+// every operation), double where it is double, the tie rules of min and max, the truncations and
+// saturations of the table indices, floor, and the left-to-right order of the gain filter.
 //
 // A call runs in sub-blocks of at most t samples, each in passes: the independent arithmetic
 // (divisions, conversions, outputs) runs apart from the recursions, so that the processor can
@@ -16,7 +17,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
 
 namespace DynaraChain {
 
@@ -50,8 +50,6 @@ inline float finiteOrSilence(float x) {
     std::memcpy(&x, &bits, sizeof bits);
     return x;
 }
-
-inline float widenedToFloat(double value) { return static_cast<float>(value); }
 
 // Values derived once per call from the coefficient block.
 struct Constants {
