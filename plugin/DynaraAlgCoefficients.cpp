@@ -80,7 +80,7 @@ BUFFER_HEADER* cDynara_ALG::UpdateDynamicsCoefs(short request) {
 }
 
 BUFFER_HEADER* cDynara_ALG::InitCoefsSelf() {
-    if (paramVector.size() >= kDynaraParamCount) {
+    if (paramVector.size() >= kDynaraParamCount && ActiveSetupValid()) {
         const long s = activeSetup;
         Param(PARAM_OUT_VU_L).currentImage = 0;
         Param(PARAM_OUT_VU_R).currentImage = 0;

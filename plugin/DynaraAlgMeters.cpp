@@ -23,6 +23,9 @@ long cDynara_ALG::UpdateMeterParamSelf(unsigned long index) {
         return 0;
     }
     Param(index).updateFlag = 0;
+    if (!ActiveSetupValid()) {
+        return 0;  // no slots to write the meter into
+    }
     switch (index) {
         case PARAM_OUT_VU_L:
         case PARAM_OUT_VU_R:
@@ -119,7 +122,7 @@ long cDynara_ALG::UpdateLevelerMeter() {
 }
 
 long cDynara_ALG::UpdateEnergyAndLevelMeters() {
-    if (paramVector.size() < kDynaraParamCount) {
+    if (paramVector.size() < kDynaraParamCount || !ActiveSetupValid()) {
         return 0;
     }
     const long s = activeSetup;

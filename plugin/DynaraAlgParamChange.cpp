@@ -65,6 +65,9 @@ BUFFER_HEADER* cDynara_ALG::UpdateParamStateSelf(unsigned long index) {
         return nullptr;
     }
     Param(index).updateFlag = 3;
+    if (!ActiveSetupValid()) {
+        return nullptr;  // no slots to read or write
+    }
     const long s = activeSetup;
     switch (ReactionOf(index)) {
         case Reaction::levelerGroup:

@@ -7,7 +7,7 @@
 #include "cDynara_ALG.h"
 
 BUFFER_HEADER* cDynara_ALG::InitStatesSelf() {
-    if (paramVector.size() >= kDynaraParamCount) {
+    if (paramVector.size() >= kDynaraParamCount && ActiveSetupValid()) {
         for (unsigned long meter : {PARAM_ATTN, PARAM_ENERGY, PARAM_LEVELER_ATTN, PARAM_OUT_VU_L, PARAM_OUT_VU_R}) {
             Param(meter).updateFlag = 3;
         }

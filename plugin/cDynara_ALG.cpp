@@ -103,7 +103,7 @@ DynaraWordConverters cDynara_ALG::Converters() const {
 }
 
 bool cDynara_ALG::HasParameters() const {
-    return paramVector.size() >= kDynaraParamCount && fracConverter != nullptr && intConverter != nullptr &&
+    return ActiveSetupValid() && paramVector.size() >= kDynaraParamCount && fracConverter != nullptr && intConverter != nullptr &&
            dfracConverter != nullptr;
 }
 

@@ -63,6 +63,8 @@ private:
     DynaraWordConverters Converters() const;
     // The parameter list is read and the framework has set its converters.
     bool HasParameters() const;
+    // The active setup names one of the two setups, so that its slots and row exist.
+    bool ActiveSetupValid() const { return activeSetup == eSetupA || activeSetup == eSetupB; }
     DynaraBlockSizes CurrentBlockSizes() const;
     sCONTROL_PARAM& Param(unsigned long index) { return paramVector[index]; }
     double RealWorld(unsigned long index) { return paramVector[index].value[activeSetup + 2]; }

@@ -595,6 +595,13 @@ TEST(Algorithm, EntryPointsOnTheirOwnEdgeCases) {
     OCFourCC code = 0x12345678;
     EXPECT_EQ(OP_GetActiveSetupType(&record, &code), -1);
     EXPECT_EQ(code, 0x12345678u);
+    // The hooks then have no setup slots to use: they change nothing and send nothing.
+    a->processActive = 1;
+    EXPECT_EQ(a->UpdateParamStateSelf(PARAM_COMP_THRESH), nullptr);
+    EXPECT_EQ(a->UpdateParamStateSelf(PARAM_OUT_VU_L), nullptr);
+    EXPECT_EQ(a->UpdateMeterParamSelf(PARAM_ENERGY), 0);
+    EXPECT_EQ(a->UpdateMeterParamSelf(PARAM_OUT_VU_L), 0);
+    EXPECT_TRUE(a->reads.empty());
     a->activeSetup = eSetupA;
     // A framework that leaves the chunk size alone yields 0.
     a->leaveChunkSizeAlone = true;
