@@ -103,6 +103,7 @@ long cALGORITHM::GetChunk(unsigned index, OCMemObj& chunk, bool) {
 
 long cALGORITHM::SetChunk(unsigned index, OCMemObj& chunk) {
   if (index >= kNumChunks) return kOrvantaBadIndex;
+  if (chunk.GetSize() == 0) return kOrvantaDataTruncated;
   if (index != kStateChunk)
     return LoadSetupFromBuffer(reinterpret_cast<long*>(chunk.GetPtr()), GetIndexedChunkID(index),
                                static_cast<long>(chunk.GetSize()));

@@ -152,6 +152,9 @@ TEST_F(SetupFormat, DamagedBuffersAreRefusedAndChangeNothing) {
   OCMemObj chunk(good.data(), good.size());
   EXPECT_EQ(algorithm->SetChunk(0, chunk), kOrvantaDataBadMagic);  // a setup record is no state chunk
   EXPECT_EQ(algorithm->SetChunk(9, chunk), kOrvantaBadIndex);
+  OCMemObj empty;
+  EXPECT_EQ(algorithm->SetChunk(0, empty), kOrvantaDataTruncated);
+  EXPECT_EQ(algorithm->SetChunk(1, empty), kOrvantaDataTruncated);
   EXPECT_EQ(Values(), before);
 }
 
