@@ -1,7 +1,7 @@
 // The whole host path (entry points, buffer hand-over, process runner, process code) against the
 // bare process function on the same memory, for the built-in programme: 11 s of stereo at
 // 48000 Hz through the preset "Loud". Block size is the argument; meters are read twenty times a
-// second of audio on the host path, as dynara-render does.
+// second of audio on the host path, as dynara-render does, and one meter refresh is timed alone.
 #include "DefaultProgram.h"
 #include "HostInstance.h"
 #include "PluginLibrary.h"
@@ -122,6 +122,20 @@ void BareFunction(benchmark::State& state) {
     timer.report(state, frames, block);
 }
 
+// One meter refresh on its own: the plug-in reads its meter words through the runner and
+// updates its seven meters.
+void MeterRefresh(benchmark::State& state) {
+    HostInstance& instance = *plugin().instance;
+    HostError error;
+    for (auto _ : state) {
+        if (!instance.refreshMeters(error)) {
+            state.SkipWithError(error.message.c_str());
+            return;
+        }
+    }
+}
+
+BENCHMARK(MeterRefresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareFunction)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(HostPath)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 
