@@ -22,7 +22,6 @@ TEST(SystemServices, LevelsRandomNumbersTicksAndErrorNames) {
   for (unsigned long seed = 0x08001000u; seed < 0x08001000u + 64 * 4; seed += 4) values.insert(OURand(seed));
   EXPECT_EQ(values.size(), 64u);
   const unsigned long first = CGeneralSysUtils::GetTickCount();
-  EXPECT_GE(CGeneralSysUtils::GetTickCount() - first, 0u);
   EXPECT_LT(CGeneralSysUtils::GetTickCount() - first, 10000u);
   EXPECT_STREQ(OTErrName(0), "no error");
   EXPECT_NE(std::string(OTErrName(kOrvantaDataCorrupt)).find("damaged"), std::string::npos);
