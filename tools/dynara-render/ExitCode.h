@@ -13,6 +13,7 @@ enum ExitCode : int {
     exitValueOutOfRange = 7,    // a parameter value outside the parameter's range
     exitOutputUnwritable = 8,   // the output file cannot be written
     exitPluginFailure = 9,      // the plug-in cannot be loaded or refused to run
+    exitOutOfMemory = 10,       // not enough memory for the render
 };
 
 }  // namespace dynara::render

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 
 namespace {
@@ -89,75 +90,101 @@ void printMeters(const HostInstance& instance) {
     }
 }
 
-// Renders `input` into `output`, aligned with the input when compensating: the first `latency`
-// output frames are the plug-in's delay and are dropped, and as many frames of silence are run
-// after the input to bring out its end.
-bool render(HostInstance& instance, const AudioData& input, AudioData& output, const RenderOptions& options,
-            HostError& error) {
-    const int channels = input.format.channels;
-    const std::int64_t frames = input.frames();
-    const std::int64_t delay = options.compensate ? instance.latency() : 0;
-    std::vector<float> source(input.samples);
-    source.resize(static_cast<std::size_t>((frames + delay) * channels), 0.0f);
-    std::vector<float> rendered(source.size(), 0.0f);
+// What stopped a render, with the exit status it gives.
+struct RenderFailure {
+    int exitCode = exitSuccess;
+    std::string message;
+};
 
+// Streams the input through the plug-in into the output a chunk at a time. Aligned with the
+// input when compensating: the first `latency` output frames are the plug-in's delay and are
+// dropped, and as many frames of silence run after the input to bring out its end.
+bool render(HostInstance& instance, AudioReader& reader, AudioWriter& writer, const RenderOptions& options,
+            RenderFailure& failure) {
+    const int channels = reader.format().channels;
+    const int rate = reader.format().sampleRate;
+    std::int64_t silenceToRun = options.compensate ? instance.latency() : 0;
+    std::int64_t framesToDrop = silenceToRun;
     // Meters are read about twenty times a second, as an editor would, between blocks.
-    const std::int64_t meterInterval =
-        std::max<std::int64_t>(options.blockSize, input.format.sampleRate / 20 / options.blockSize * options.blockSize);
-    ProgressBar progress(frames + delay, input.format.sampleRate, !options.quiet);
-    for (std::int64_t done = 0; done < frames + delay;) {
-        const std::int64_t count = std::min(meterInterval, frames + delay - done);
-        if (!instance.process(source.data() + done * channels, rendered.data() + done * channels, count,
-                              options.blockSize, error)) {
+    const std::int64_t chunk =
+        std::max<std::int64_t>(options.blockSize, rate / 20 / options.blockSize * options.blockSize);
+    std::vector<float> input(static_cast<std::size_t>(chunk * channels));
+    std::vector<float> output(input.size());
+    ProgressBar progress(reader.frames() + silenceToRun, rate, !options.quiet);
+    std::int64_t done = 0;
+    bool inputEnded = false;
+    std::string error;
+    HostError hostError;
+    while (!inputEnded || silenceToRun > 0) {
+        std::int64_t count = 0;
+        if (!inputEnded) {
+            count = reader.read(input.data(), chunk, error);
+            if (count < 0) {
+                failure = {exitInputUnreadable, error};
+                return false;
+            }
+            inputEnded = count < chunk;
+        }
+        if (inputEnded) {
+            const std::int64_t silence = std::min(chunk - count, silenceToRun);
+            std::fill(input.begin() + static_cast<std::ptrdiff_t>(count * channels),
+                      input.begin() + static_cast<std::ptrdiff_t>((count + silence) * channels), 0.0f);
+            count += silence;
+            silenceToRun -= silence;
+        }
+        if (count == 0) break;
+        if (!instance.process(input.data(), output.data(), count, options.blockSize, hostError) ||
+            !instance.refreshMeters(hostError)) {
+            failure = {exitPluginFailure, hostError.message};
             return false;
         }
-        if (!instance.refreshMeters(error)) return false;
+        const std::int64_t dropped = std::min(framesToDrop, count);
+        framesToDrop -= dropped;
+        if (!writer.write(output.data() + dropped * channels, count - dropped, error)) {
+            failure = {exitOutputUnwritable, error};
+            return false;
+        }
         done += count;
         progress.update(done);
     }
     progress.finish();
-    output.format = input.format;
-    if (options.sampleFormat != 0) {
-        output.format.sndfileFormat = (input.format.sndfileFormat & SF_FORMAT_TYPEMASK) | options.sampleFormat;
-    }
-    const auto first = static_cast<std::ptrdiff_t>(delay * channels);
-    const auto last = static_cast<std::ptrdiff_t>((delay + frames) * channels);
-    output.samples.assign(rendered.begin() + first, rendered.begin() + last);
     return true;
 }
 
 int run(const RenderOptions& options) {
     const bool builtIn = options.inputPath.empty() && !options.listPresets && !options.listParams;
-    AudioData input;
-    std::string inputName = options.inputPath;
+    std::string inputPath = options.inputPath;
     std::string outputPath = options.outputPath;
+    std::string error;
     if (builtIn) {
-        input = makeDefaultProgram();
-        inputName = std::filesystem::absolute(defaultInputName).string();
+        // The built-in programme goes into a file of its own first, so it can be listened to.
+        inputPath = std::filesystem::absolute(defaultInputName).string();
         outputPath = std::filesystem::absolute(defaultOutputName).string();
-    } else if (!options.inputPath.empty()) {
-        std::string error;
-        if (!readAudioFile(options.inputPath, input, error)) return fail(exitInputUnreadable, error);
-    } else {
-        input.format.sampleRate = 48000;
-        input.format.channels = 2;
+        std::int64_t unused = 0;
+        if (!writeAudioFile(inputPath, makeDefaultProgram(), unused, error)) return fail(exitOutputUnwritable, error);
     }
-    const int channels = input.format.channels;
-    const int rate = input.format.sampleRate;
+    std::unique_ptr<AudioReader> reader;
+    AudioFormat format{48000, 2, 0};  // what the lists are made for without an input
+    if (!inputPath.empty()) {
+        reader = AudioReader::open(inputPath, error);
+        if (!reader) return fail(exitInputUnreadable, error);
+        format = reader->format();
+    }
+    const int channels = format.channels;
+    const int rate = format.sampleRate;
     if (channels != 1 && channels != 2) {
-        return fail(exitUnsupportedInput, "'" + inputName + "' has " + std::to_string(channels) +
+        return fail(exitUnsupportedInput, "'" + inputPath + "' has " + std::to_string(channels) +
                                               " channels; Dynara takes mono or stereo");
     }
     if (rate < lowestSampleRate || rate > highestSampleRate) {
-        return fail(exitUnsupportedInput, "'" + inputName + "' is at " + std::to_string(rate) +
+        return fail(exitUnsupportedInput, "'" + inputPath + "' is at " + std::to_string(rate) +
                                               " Hz; Dynara runs at " + std::to_string(lowestSampleRate) + " to " +
                                               std::to_string(highestSampleRate) + " Hz");
     }
 
-    std::string error;
     // Refuse an output that cannot be written before spending the time to render it.
     std::error_code sameFileError;
-    if (!builtIn && !outputPath.empty() && std::filesystem::equivalent(inputName, outputPath, sameFileError)) {
+    if (!builtIn && !outputPath.empty() && std::filesystem::equivalent(inputPath, outputPath, sameFileError)) {
         return fail(exitUsage, "OUTPUT must not be the INPUT file");
     }
     if (!outputPath.empty()) {
@@ -167,6 +194,7 @@ int run(const RenderOptions& options) {
                                                   "' does not exist");
         }
     }
+
     const std::string pluginPath = options.pluginPath.empty() ? installedPluginPath() : options.pluginPath;
     auto library = PluginLibrary::open(pluginPath, error);
     if (!library) return fail(exitPluginFailure, error);
@@ -192,17 +220,17 @@ int run(const RenderOptions& options) {
     }
     if (options.bypass && !instance->setBypass(true, hostError)) return fail(exitPluginFailure, hostError.message);
 
-    AudioData output;
-    if (!render(*instance, input, output, options, hostError)) return fail(exitPluginFailure, hostError.message);
-
-    if (builtIn) {
-        std::int64_t unused = 0;
-        if (!writeAudioFile(inputName, input, unused, error)) return fail(exitOutputUnwritable, error);
+    AudioFormat outputFormat = format;
+    if (options.sampleFormat != 0) {
+        outputFormat.sndfileFormat = (format.sndfileFormat & SF_FORMAT_TYPEMASK) | options.sampleFormat;
     }
-    std::int64_t clipped = 0;
-    if (!writeAudioFile(outputPath, output, clipped, error)) return fail(exitOutputUnwritable, error);
+    auto writer = AudioWriter::create(outputPath, outputFormat, error);
+    if (!writer) return fail(exitOutputUnwritable, error);
+    RenderFailure failure;
+    if (!render(*instance, *reader, *writer, options, failure)) return fail(failure.exitCode, failure.message);
+    if (!writer->commit(error)) return fail(exitOutputUnwritable, error);
 
-    std::printf("%s: %lld frames, %d Hz, %s, %s\n", inputName.c_str(), static_cast<long long>(input.frames()), rate,
+    std::printf("%s: %lld frames, %d Hz, %s, %s\n", inputPath.c_str(), static_cast<long long>(reader->frames()), rate,
                 channels == 1 ? "mono" : "stereo", builtIn ? "built-in programme" : "input");
     std::printf("preset: %s%s\n", preset.empty() ? "(none)" : ("\"" + preset + "\"").c_str(),
                 options.bypass ? ", bypassed" : "");
@@ -210,8 +238,8 @@ int run(const RenderOptions& options) {
     std::printf("latency: %d samples, %s\n", instance->latency(),
                 options.compensate ? "compensated (output aligned with the input)" : "not compensated");
     std::printf("output: %s\n", std::filesystem::absolute(outputPath).string().c_str());
-    if (output.format.integerBits() > 0) {
-        std::printf("clipped: %lld samples beyond full scale\n", static_cast<long long>(clipped));
+    if (outputFormat.integerBits() > 0) {
+        std::printf("clipped: %lld samples beyond full scale\n", static_cast<long long>(writer->clipped()));
     }
     printMeters(*instance);
     return exitSuccess;
@@ -227,5 +255,9 @@ int main(int argc, char** argv) {
         std::fputs(renderUsage(), stdout);
         return exitSuccess;
     }
-    return run(options);
+    try {
+        return run(options);
+    } catch (const std::bad_alloc&) {
+        return fail(exitOutOfMemory, "out of memory");
+    }
 }
