@@ -258,8 +258,65 @@ inline void quantisedGains(const Constants& c, std::int32_t count, Scratch& x) {
         const __m128 gated = _mm_mul_ps(_mm_loadu_ps(x.heldGain + j), _mm_loadu_ps(x.gate + j));
         const __m128d low = floorPacked(_mm_mul_pd(_mm_cvtps_pd(gated), gainQuantScale));
         const __m128d high = floorPacked(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(gated, gated)), gainQuantScale));
-        _mm_storeu_ps(x.quantised + j, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+        _mm_storeu_ps(x.gainLine + gainLineBack + j, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
     }
+}
+
+// The gain line of a sub-block: behind its own quantised gains, the t + 1 before it, which the
+// ring holds at offsets t to 2t from the sub-block's start; and the sub-block's quantised gains
+// into the ring at offset t - 1 of their samples. The words read and the words written are apart.
+inline void gainLine(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+    const std::int32_t N = c.ringLength;
+    const std::int32_t t = c.lookAhead;
+    float* const ring = c.ring;
+    // Sample -1 - i stored its gain at start + t + i.
+    std::int32_t from = wrapOnce(start + t, N);
+    for (std::int32_t i = 0; i <= t;) {
+        const std::int32_t run = N - from < t + 1 - i ? N - from : t + 1 - i;
+        const float* source = ring + from;
+        float* line = x.gainLine + gainLineBack - 1 - i;
+        for (std::int32_t k = 0; k < run; ++k) line[-k] = source[k];
+        i += run;
+        from = 0;
+    }
+    std::int32_t quantisedAt[1] = {wrapOnce(start + t - 1, N)};
+    forEachRun(count, quantisedAt, N, [&](std::int32_t j, std::int32_t run) {
+        float* to = ring + quantisedAt[0];
+        const float* line = x.gainLine + gainLineBack + j;
+        for (std::int32_t i = 0; i < run; ++i) to[-i] = line[i];
+    });
+}
+
+// The gain filter's terms that no recursion runs through, two samples at a time:
+// (widened(q) - widened(tap 1)) - widened(tap 2), and widened(tap 3), with the taps d1, d1 + d2
+// and t + 1 samples back on the gain line.
+inline void gainFilterTerms(const Constants& c, std::int32_t count, Scratch& x) {
+    const float* const line = x.gainLine + gainLineBack;
+    const std::int32_t back1 = c.boxcarLength1;
+    const std::int32_t back2 = c.boxcarLength1 + c.boxcarStep2;
+    const std::int32_t back3 = c.lookAhead + 1;
+    const auto pair = [](const float* at) {
+        return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(at))));
+    };
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 2) {
+        const __m128d partial = _mm_sub_pd(_mm_sub_pd(pair(line + j), pair(line + j - back1)), pair(line + j - back2));
+        _mm_store_pd(x.partialSum + j, partial);
+        _mm_store_pd(x.oldestTap + j, pair(line + j - back3));
+    }
+}
+
+// The filtered gains w = to float(y * 2^-31), two at a time, and the gain meter, in order.
+inline void filteredGains(State& s, std::int32_t count, Scratch& x) {
+    const __m128d inverse31 = _mm_set1_pd(inverse2Pow31);
+    const std::int32_t padded = paddedCount(count);
+    for (std::int32_t j = 0; j < padded; j += 2) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(x.filteredGain + j),
+                      _mm_cvtpd_ps(_mm_mul_pd(_mm_load_pd(x.filtered + j), inverse31)));
+    }
+    __m128 minGain = _mm_set_ss(s.minGain);
+    for (std::int32_t j = 0; j < count; ++j) minGain = _mm_min_ss(_mm_load_ss(x.filteredGain + j), minGain);
+    s.minGain = _mm_cvtss_f32(minGain);
 }
 
 // The gain applied to the delayed samples, H = (gs * G) * w.

@@ -205,6 +205,32 @@ struct HeldGainRecursion {
     }
 };
 
+// The recursion of the gain filter, y = (((partial - y two back) + tap 3) + y one back) + y one
+// back, on the terms that gainFilterTerms prepared.
+struct GainFilterTermsRecursion {
+    __m128d boxcarOut1;
+    __m128d boxcarOut2;
+
+    explicit GainFilterTermsRecursion(const State& s)
+        : boxcarOut1(_mm_set_sd(s.boxcarOut1)), boxcarOut2(_mm_set_sd(s.boxcarOut2)) {}
+
+    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
+        __m128d filtered = _mm_sub_sd(_mm_load_sd(x.partialSum + j), boxcarOut2);
+        filtered = _mm_add_sd(filtered, _mm_load_sd(x.oldestTap + j));
+        filtered = _mm_add_sd(filtered, boxcarOut1);
+        filtered = _mm_add_sd(filtered, boxcarOut1);
+        boxcarOut2 = boxcarOut1;
+        boxcarOut1 = filtered;
+        _mm_store_sd(x.filtered + j, filtered);
+    }
+
+    void finish(State& s, std::int32_t count, Scratch& x) const {
+        s.boxcarOut1 = _mm_cvtsd_f64(boxcarOut1);
+        s.boxcarOut2 = _mm_cvtsd_f64(boxcarOut2);
+        for (std::int32_t j = count; j < paddedCount(count); ++j) x.filtered[j] = x.filtered[count - 1];
+    }
+};
+
 // The quantised gain into the gain line, the gain filter over its three taps and the gain meter.
 // The ring pointers walk one word back per sample within a run that does not wrap.
 struct GainFilterRecursion {
@@ -221,7 +247,7 @@ struct GainFilterRecursion {
 
     [[gnu::always_inline]] void step(std::int32_t j, Scratch& x, float*& quantisedAt, const float*& tap1, const float*& tap2,
               const float*& tap3) {
-        const __m128 quantised = _mm_load_ss(x.quantised + j);
+        const __m128 quantised = _mm_load_ss(x.gainLine + gainLineBack + j);
         _mm_store_ss(quantisedAt--, quantised);
         __m128d filtered = _mm_sub_sd(widened(quantised), widened(_mm_load_ss(tap1--)));
         filtered = _mm_sub_sd(filtered, widened(_mm_load_ss(tap2--)));

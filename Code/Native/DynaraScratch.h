@@ -13,6 +13,8 @@ inline constexpr std::int32_t maxSubBlock = 64;
 // The largest look-ahead whose pyramid runs on an unwrapped window (192000 Hz gives 256).
 inline constexpr std::int32_t maxWindowLookAhead = 256;
 inline constexpr std::int32_t paddedSubBlock = maxSubBlock + 4;
+// Where sample 0 sits in the gain line: behind it the quantised gains of the t + 1 samples before.
+inline constexpr std::int32_t gainLineBack = maxWindowLookAhead + 4;
 
 // Rounds a count up to whole groups of four; the packed passes run over the padding too, on
 // copies of the last sample's values, and nothing reads what they leave there.
@@ -40,7 +42,12 @@ struct Scratch {
     float dither1[paddedSubBlock];       // ditherValue1 of each sample
     float smoothedMin[paddedSubBlock];   // smoothed windowed minimum sm
     float heldGain[paddedSubBlock];      // release-limited gain v
-    float quantised[paddedSubBlock];     // q
+    // The quantised gains q in sample order: gainLine[gainLineBack + m] is the one of sample m,
+    // for m from -(t + 1) (taken from the ring) to the end of the sub-block.
+    float gainLine[gainLineBack + paddedSubBlock];
+    alignas(16) double partialSum[paddedSubBlock];  // (widened(q) - tap 1) - tap 2
+    alignas(16) double oldestTap[paddedSubBlock];   // tap 3, widened
+    alignas(16) double filtered[paddedSubBlock];    // y
     float filteredGain[paddedSubBlock];  // w
     float appliedGain[paddedSubBlock];   // H
     float output[paddedSubBlock];        // channel 0's output sample

@@ -70,7 +70,32 @@ namespace DynaraChain {
 }
 
 // The gain filter of the current sub-block (starting at ring position start) beside the leveler
-// and gate hold of the next. Either count may be 0.
+// and gate hold of the next, on the gain line. Either count may be 0.
+[[gnu::noinline]] inline void gainFilterOnLineBesideLeveler(const Constants& c, State& s, std::int32_t start,
+                                                            std::int32_t count, Scratch& current,
+                                                            std::int32_t nextCount, Scratch& next) {
+    if (count > 0) {
+        gainLine(c, start, count, current);
+        gainFilterTerms(c, count, current);
+    }
+    GainFilterTermsRecursion filter(s);
+    LevelerRecursion leveler(c, s);
+    const std::int32_t common = count < nextCount ? count : nextCount;
+    std::int32_t j = 0;
+    for (; j < common; ++j) {
+        filter.step(j, current);
+        leveler.step(j, next);
+    }
+    for (; j < count; ++j) filter.step(j, current);
+    for (; j < nextCount; ++j) leveler.step(j, next);
+    if (count > 0) {
+        filter.finish(s, count, current);
+        filteredGains(s, count, current);
+    }
+    if (nextCount > 0) leveler.finish(s, nextCount, next);
+}
+
+// The same walking the ring, for look-aheads beyond the gain line's size.
 [[gnu::noinline]] inline void gainFilterBesideLeveler(const Constants& c, State& s, std::int32_t start,
                                                       std::int32_t count, Scratch& current, std::int32_t nextCount,
                                                       Scratch& next) {
@@ -173,7 +198,11 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
         heldGainBesideEnvelope(c, s, count, *current, nextCount, *next);
         quantisedGains(c, count, *current);
         if (nextCount > 0) levelerGainLaw(c, nextCount, *next);
-        gainFilterBesideLeveler(c, s, start, count, *current, nextCount, *next);
+        if (c.lookAhead <= maxWindowLookAhead) {
+            gainFilterOnLineBesideLeveler(c, s, start, count, *current, nextCount, *next);
+        } else {
+            gainFilterBesideLeveler(c, s, start, count, *current, nextCount, *next);
+        }
         appliedGains(c, count, *current);
         outputsAndDelayLines<L>(c, s, start, count, *current, outLeft, strideOutLeft, outRight, strideOutRight);
         done += count;
