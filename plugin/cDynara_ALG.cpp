@@ -40,14 +40,7 @@ cDynara_ALG::cDynara_ALG(OrvantaComponentInfo& info, OTResContainerType* contain
 
     // A parameter change may compute coefficients before any initialisation has sized the blocks:
     // start from the sizes at 48000 Hz (64 samples, the delay set above) and neutral source values.
-    const DynaraBlockSizes sizes = ComputeDynaraBlockSizes(kStartSampleRate, inputCount);
-    blockSize = sizes.blockSize;
-    blockLog2 = sizes.blockLog2;
-    ringLength = sizes.ringLength;
-    boxcarLength1 = sizes.boxcarLength1;
-    boxcarLength2 = sizes.boxcarLength2;
-    gainShift = sizes.gainShift;
-    gainCorrection = sizes.gainCorrection;
+    StoreBlockSizes(ComputeDynaraBlockSizes(kStartSampleRate, inputCount));
     for (auto& row : setupBlock) {
         row[0] = 1.0;
         row[1] = 1.0;
@@ -71,7 +64,11 @@ void cDynara_ALG::CopySetupSelf(long fromSetup, long toSetup) {
 }
 
 void cDynara_ALG::ComputeBlockSizes() {
-    const DynaraBlockSizes sizes = ComputeDynaraBlockSizes(sampleRate, inputCount);
+    StoreBlockSizes(ComputeDynaraBlockSizes(sampleRate, inputCount));
+    delaySamples = blockSize;
+}
+
+void cDynara_ALG::StoreBlockSizes(const DynaraBlockSizes& sizes) {
     blockSize = sizes.blockSize;
     blockLog2 = sizes.blockLog2;
     ringLength = sizes.ringLength;
@@ -79,7 +76,6 @@ void cDynara_ALG::ComputeBlockSizes() {
     boxcarLength2 = sizes.boxcarLength2;
     gainShift = sizes.gainShift;
     gainCorrection = sizes.gainCorrection;
-    delaySamples = blockSize;
 }
 
 DynaraBlockSizes cDynara_ALG::CurrentBlockSizes() const {

@@ -66,6 +66,7 @@ private:
     // The active setup names one of the two setups, so that its slots and row exist.
     bool ActiveSetupValid() const { return activeSetup == eSetupA || activeSetup == eSetupB; }
     DynaraBlockSizes CurrentBlockSizes() const;
+    void StoreBlockSizes(const DynaraBlockSizes& sizes);
     sCONTROL_PARAM& Param(unsigned long index) { return paramVector[index]; }
     double RealWorld(unsigned long index) { return paramVector[index].value[activeSetup + 2]; }
     bool SwitchOn(unsigned long index) { return DynaraSwitchIsOn(RealWorld(index)); }
