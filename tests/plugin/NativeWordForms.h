@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "DynaraProcessLayout.h"
 #include "DynaraWordList.h"
 
 namespace dynara_test {
@@ -28,20 +29,9 @@ inline DynaraWordConverters NativeConverters() { return {StoreFloat, StoreInt, S
 
 inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
-inline float FloatAt(const std::uint32_t* words, int index) {
-    float f;
-    std::memcpy(&f, words + index, sizeof f);
-    return f;
-}
-inline std::int32_t IntAt(const std::uint32_t* words, int index) {
-    std::int32_t i;
-    std::memcpy(&i, words + index, sizeof i);
-    return i;
-}
-inline double DoubleAt(const std::uint32_t* words, int index) {
-    double d;
-    std::memcpy(&d, words + index, sizeof d);
-    return d;
-}
+// Word readers of the process-call blocks, under the names the tests use.
+inline float FloatAt(const std::uint32_t* words, int index) { return DynaraWords::loadFloat(words, index); }
+inline std::int32_t IntAt(const std::uint32_t* words, int index) { return DynaraWords::loadInt(words, index); }
+inline double DoubleAt(const std::uint32_t* words, int index) { return DynaraWords::loadDouble(words, index); }
 
 }  // namespace dynara_test
