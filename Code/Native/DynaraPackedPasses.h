@@ -67,15 +67,13 @@ inline void gatherDelayed(const Constants& c, std::int32_t start, std::int32_t c
     const float* const ring = c.ring;
     std::int32_t delayedAt[1] = {wrapOnce(start + 3 * c.lookAhead, N)};
     forEachRun(count, delayedAt, N, [&](std::int32_t j, std::int32_t run) {
-        const float* from = ring + delayedAt[0];
-        for (std::int32_t i = 0; i < run; ++i) x.delayed[j + i] = from[-i];
+        copyFromRingOrder(x.delayed + j, ring + delayedAt[0], run);
     });
     padFromLast(x.delayed, count);
     if constexpr (L == Layout::stereoTwoChannels) {
         std::int32_t delayedRightAt[1] = {wrapOnce(start + 4 * c.lookAhead, N)};
         forEachRun(count, delayedRightAt, N, [&](std::int32_t j, std::int32_t run) {
-            const float* from = ring + delayedRightAt[0];
-            for (std::int32_t i = 0; i < run; ++i) x.delayedRight[j + i] = from[-i];
+            copyFromRingOrder(x.delayedRight + j, ring + delayedRightAt[0], run);
         });
         padFromLast(x.delayedRight, count);
     }
@@ -273,17 +271,13 @@ inline void gainLine(const Constants& c, std::int32_t start, std::int32_t count,
     std::int32_t from = wrapOnce(start + t, N);
     for (std::int32_t i = 0; i <= t;) {
         const std::int32_t run = N - from < t + 1 - i ? N - from : t + 1 - i;
-        const float* source = ring + from;
-        float* line = x.gainLine + gainLineBack - 1 - i;
-        for (std::int32_t k = 0; k < run; ++k) line[-k] = source[k];
+        copyToRingOrder(x.gainLine + gainLineBack - 1 - i, ring + from, run);
         i += run;
         from = 0;
     }
     std::int32_t quantisedAt[1] = {wrapOnce(start + t - 1, N)};
     forEachRun(count, quantisedAt, N, [&](std::int32_t j, std::int32_t run) {
-        float* to = ring + quantisedAt[0];
-        const float* line = x.gainLine + gainLineBack + j;
-        for (std::int32_t i = 0; i < run; ++i) to[-i] = line[i];
+        copyToRingOrder(ring + quantisedAt[0], x.gainLine + gainLineBack + j, run);
     });
 }
 
@@ -364,14 +358,12 @@ inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t star
     }
     std::int32_t inputAt[1] = {wrapOnce(start + 2 * c.lookAhead, N)};
     forEachRun(count, inputAt, N, [&](std::int32_t j, std::int32_t run) {
-        float* to = ring + inputAt[0];
-        for (std::int32_t i = 0; i < run; ++i) to[-i] = x.guarded[j + i];
+        copyToRingOrder(ring + inputAt[0], x.guarded + j, run);
     });
     if constexpr (L == Layout::stereoTwoChannels) {
         std::int32_t rightAt[1] = {wrapOnce(start + 3 * c.lookAhead, N)};
         forEachRun(count, rightAt, N, [&](std::int32_t j, std::int32_t run) {
-            float* to = ring + rightAt[0];
-            for (std::int32_t i = 0; i < run; ++i) to[-i] = x.guardedRight[j + i];
+            copyToRingOrder(ring + rightAt[0], x.guardedRight + j, run);
         });
     }
     // The meters take the samples in order: max keeps its tie rule and its answer to NaN.

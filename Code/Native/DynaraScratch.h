@@ -86,6 +86,25 @@ template <std::size_t K, typename Body>
     }
 }
 
+// Copies between sample order and ring order (one word back per sample), four words at a time:
+// to[i] = from[-i], and to[-i] = from[i], for i from 0 to count - 1.
+inline void copyFromRingOrder(float* to, const float* from, std::int32_t count) {
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128 words = _mm_loadu_ps(from - i - 3);
+        _mm_storeu_ps(to + i, _mm_shuffle_ps(words, words, _MM_SHUFFLE(0, 1, 2, 3)));
+    }
+    for (; i < count; ++i) to[i] = from[-i];
+}
+inline void copyToRingOrder(float* to, const float* from, std::int32_t count) {
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128 samples = _mm_loadu_ps(from + i);
+        _mm_storeu_ps(to - i - 3, _mm_shuffle_ps(samples, samples, _MM_SHUFFLE(0, 1, 2, 3)));
+    }
+    for (; i < count; ++i) to[-i] = from[i];
+}
+
 // Lane helpers. The recursions keep their values in the low lane; whatever the upper lanes carry
 // is never used.
 inline __m128 choose(__m128 mask, __m128 ifSet, __m128 otherwise) {
