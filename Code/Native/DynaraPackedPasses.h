@@ -132,19 +132,21 @@ inline void gateAndCandidates(const Constants& c, std::int32_t count, Scratch& x
 }
 
 // The dither values from the generator integers: u = to float(widened(float(int(r))) * 2^-32),
-// ditherValue0 = u1 + u2, ditherValue1 = u2 - u1; two samples per group of four integers.
+// ditherValue0 = u1 + u2, ditherValue1 = u2 - u1; four samples at a time.
 inline void ditherValues(std::int32_t count, Scratch& x) {
     const __m128d scale = _mm_set1_pd(ditherScale);
+    const auto uniform = [&](const std::uint32_t* draws) {
+        const __m128 integers = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws)));
+        const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(integers), scale));
+        const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(integers, integers)), scale));
+        return _mm_movelh_ps(low, high);
+    };
     const std::int32_t padded = paddedCount(count);
-    for (std::int32_t j = 0; j < padded; j += 2) {
-        const __m128 integers = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x.seeds + 2 * j)));
-        const __m128 first = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(integers), scale));
-        const __m128 second = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(integers, integers)), scale));
-        const __m128 u = _mm_movelh_ps(first, second);  // u1, u2 of sample j, then of sample j + 1
-        const __m128 u1 = _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 u2 = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 1, 3, 1));
-        _mm_storel_pi(reinterpret_cast<__m64*>(x.dither0 + j), _mm_add_ps(u1, u2));
-        _mm_storel_pi(reinterpret_cast<__m64*>(x.dither1 + j), _mm_sub_ps(u2, u1));
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        const __m128 u1 = uniform(x.firstDraw + j);
+        const __m128 u2 = uniform(x.secondDraw + j);
+        _mm_storeu_ps(x.dither0 + j, _mm_add_ps(u1, u2));
+        _mm_storeu_ps(x.dither1 + j, _mm_sub_ps(u2, u1));
     }
 }
 

@@ -33,15 +33,15 @@ struct EnvelopeRecursion {
         const std::uint32_t r1 = seed * ditherMultiplier + 1u;
         const std::uint32_t r2 = r1 * ditherMultiplier + 1u;
         seed = r2;
-        x.seeds[2 * j] = r1;
-        x.seeds[2 * j + 1] = r2;
+        x.firstDraw[j] = r1;
+        x.secondDraw[j] = r2;
     }
 
     void finish(State& s, std::int32_t count, Scratch& x) const {
         s.envelope = _mm_cvtss_f32(envelope);
         s.ditherSeed = seed;
         padFromLast(x.envelope, count);
-        for (std::int32_t j = count; j < paddedCount(count); ++j) x.seeds[2 * j] = x.seeds[2 * j + 1] = 0u;
+        for (std::int32_t j = count; j < paddedCount(count); ++j) x.firstDraw[j] = x.secondDraw[j] = 0u;
     }
 };
 

@@ -37,7 +37,8 @@ struct Scratch {
     // behind for the pyramid values of the samples before the sub-block.
     float candidate[paddedSubBlock + maxWindowLookAhead / 2];
     float window[maxSubBlock + maxWindowLookAhead];  // the ring words of the pyramid, unwrapped
-    std::uint32_t seeds[2 * paddedSubBlock];  // r1 and r2 of each sample
+    std::uint32_t firstDraw[paddedSubBlock];   // r1 of each sample
+    std::uint32_t secondDraw[paddedSubBlock];  // r2 of each sample
     float dither0[paddedSubBlock];       // ditherValue0 of each sample
     float dither1[paddedSubBlock];       // ditherValue1 of each sample
     float smoothedMin[paddedSubBlock];   // smoothed windowed minimum sm
