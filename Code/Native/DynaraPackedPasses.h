@@ -184,16 +184,21 @@ inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::
         for (; k + 4 <= step; k += 4) _mm_storeu_ps(running + count + k, _mm_loadu_ps(window + count - 1 + step + k));
         for (; k < step; ++k) running[count + k] = window[count - 1 + step + k];
         std::int32_t i = 0;
-        if (step < 4) {
-            // The earlier values from the current group and the next one, as the groups were stored.
+        // Below four, the earlier values come from the current group and the next one, as the
+        // groups were stored.
+        if (step == 1) {
             for (; i + 4 <= count; i += 4) {
                 const __m128 current = _mm_loadu_ps(running + i);
-                const __m128 following = _mm_loadu_ps(running + i + 4);
-                const __m128 earlier =
-                    step == 1 ? _mm_shuffle_ps(_mm_move_ss(current, following), _mm_move_ss(current, following),
-                                               _MM_SHUFFLE(0, 3, 2, 1))
-                              : _mm_shuffle_ps(current, following, _MM_SHUFFLE(1, 0, 3, 2));
-                _mm_storeu_ps(window + i + step - 1, current);
+                const __m128 shifted = _mm_move_ss(current, _mm_loadu_ps(running + i + 4));
+                const __m128 earlier = _mm_shuffle_ps(shifted, shifted, _MM_SHUFFLE(0, 3, 2, 1));
+                _mm_storeu_ps(window + i, current);
+                _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
+            }
+        } else if (step == 2) {
+            for (; i + 4 <= count; i += 4) {
+                const __m128 current = _mm_loadu_ps(running + i);
+                const __m128 earlier = _mm_shuffle_ps(current, _mm_loadu_ps(running + i + 4), _MM_SHUFFLE(1, 0, 3, 2));
+                _mm_storeu_ps(window + i + 1, current);
                 _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
             }
         } else {
