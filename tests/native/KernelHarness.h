@@ -41,7 +41,10 @@ public:
         const DynaraStateBlock initial = DynaraFixture::initialState(seed, lookAhead);
         stateArea_.assign(guardWords * 2 + DynaraState::stereoCount, guardWord);
         std::memcpy(stateArea_.data() + guardWords, initial.words, stateWords() * 4);
-        const std::size_t ringWords = stereo ? DynaraFixture::stereoRingWords : DynaraFixture::monoRingWords;
+        // The requested sizes, or the ring itself for look-aheads beyond the highest sample rate.
+        const std::size_t requested = stereo ? DynaraFixture::stereoRingWords : DynaraFixture::monoRingWords;
+        const auto ringLength = static_cast<std::size_t>(DynaraFixture::ringLengthFor(lookAhead, stereo));
+        const std::size_t ringWords = ringLength > requested ? ringLength : requested;
         const std::vector<float> ring = DynaraFixture::initialRing(lookAhead, ringWords);
         ringArea_.assign(guardWords * 2 + ringWords, guardWord);
         std::memcpy(ringArea_.data() + guardWords, ring.data(), ringWords * 4);

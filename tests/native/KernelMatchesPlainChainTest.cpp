@@ -63,6 +63,7 @@ const Scenario scenarios[] = {
     {"LookAhead128", Kind::program, Coefs::levelerOn, 128, Buffers::separate},
     {"LookAhead256", Kind::program, Coefs::compressing, 256, Buffers::separate},
     {"LookAhead256NonFinite", Kind::nonFinite, Coefs::worked, 256, Buffers::separate},
+    {"LookAhead512", Kind::program, Coefs::compressing, 512, Buffers::separate},
     {"InPlace", Kind::program, Coefs::compressing, 64, Buffers::inPlace},
     {"Interleaved", Kind::program, Coefs::compressing, 64, Buffers::interleaved},
     {"InterleavedInPlace", Kind::nonFinite, Coefs::levelerOn, 64, Buffers::interleavedInPlace},
