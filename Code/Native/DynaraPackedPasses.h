@@ -150,39 +150,54 @@ inline void ditherValues(std::int32_t count, Scratch& x) {
     }
 }
 
+// Copies between a straight array and the ring words from `at` on (at < N), wrapping once.
+inline void copyFromRing(float* to, const float* ring, std::int32_t at, std::int32_t length, std::int32_t ringLength) {
+    const std::int32_t first = ringLength - at < length ? ringLength - at : length;
+    const float* const from[2] = {ring + at, ring};
+    float* const into[2] = {to, to + first};
+    const std::int32_t lengths[2] = {first, length - first};
+    for (int part = 0; part < 2; ++part) {
+        std::int32_t i = 0;
+        for (; i + 4 <= lengths[part]; i += 4) _mm_storeu_ps(into[part] + i, _mm_loadu_ps(from[part] + i));
+        for (; i < lengths[part]; ++i) into[part][i] = from[part][i];
+    }
+}
+inline void copyToRing(float* ring, std::int32_t at, const float* from, std::int32_t length, std::int32_t ringLength) {
+    const std::int32_t first = ringLength - at < length ? ringLength - at : length;
+    float* const into[2] = {ring + at, ring};
+    const float* const source[2] = {from, from + first};
+    const std::int32_t lengths[2] = {first, length - first};
+    for (int part = 0; part < 2; ++part) {
+        std::int32_t i = 0;
+        for (; i + 4 <= lengths[part]; i += 4) _mm_storeu_ps(into[part] + i, _mm_loadu_ps(source[part] + i));
+        for (; i < lengths[part]; ++i) into[part][i] = source[part][i];
+    }
+}
+
 // The sliding minimum, one pyramid level at a time. At step 2^k every sample stores its running
 // minimum at offset 2^k - 1 and takes the minimum with the value stored there 2^k samples earlier:
 // in this sub-block's running minima, or in the ring for the first 2^k samples. The running
 // minima are kept last sample first, so that sample i of that order starts at ring word
-// lastStart + i; the ring words the pyramid touches are copied into a straight window first, and
-// the values of the samples before the sub-block are placed behind the running minima, so that
-// every level is one pass of packed minimums.
+// lastStart + i, and the values of the samples before the sub-block are placed behind them, so
+// that every level is one pass of packed minimums.
+//
+// Of a level's stores the next level overwrites all but those of its first `step` samples (the
+// words lastStart + step - 1 to lastStart + 2 * step - 2); only the last level keeps all of them.
+// So each level stores just the words that keep its value, straight into the ring. No level reads
+// a word that an earlier level stores: step reads the words from lastStart + count - 1 + step on,
+// beyond every store before it.
 inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
     const std::int32_t N = c.ringLength;
     const std::int32_t t = c.lookAhead;
     float* const ring = c.ring;
     float* const running = x.candidate;
-    float* const window = x.window;
     std::int32_t lastStart = start - (count - 1);
     if (lastStart < 0) lastStart += N;
-    const auto copyRing = [&](std::int32_t length, bool toWindow) {
-        const std::int32_t first = N - lastStart < length ? N - lastStart : length;
-        float* const ringPart[2] = {ring + lastStart, ring};
-        float* const windowPart[2] = {window, window + first};
-        const std::int32_t lengths[2] = {first, length - first};
-        for (int part = 0; part < 2; ++part) {
-            const float* from = toWindow ? ringPart[part] : windowPart[part];
-            float* to = toWindow ? windowPart[part] : ringPart[part];
-            std::int32_t i = 0;
-            for (; i + 4 <= lengths[part]; i += 4) _mm_storeu_ps(to + i, _mm_loadu_ps(from + i));
-            for (; i < lengths[part]; ++i) to[i] = from[i];
-        }
-    };
-    copyRing(count + t - 1, true);
     for (std::int32_t step = 1; step < t; step *= 2) {
-        std::int32_t k = 0;
-        for (; k + 4 <= step; k += 4) _mm_storeu_ps(running + count + k, _mm_loadu_ps(window + count - 1 + step + k));
-        for (; k < step; ++k) running[count + k] = window[count - 1 + step + k];
+        copyFromRing(running + count, ring, wrapOnce(lastStart + count - 1 + step, N), step, N);
+        const bool lastLevel = 2 * step >= t;
+        const std::int32_t kept = lastLevel || count < step ? count : step;
+        copyToRing(ring, wrapOnce(lastStart + step - 1, N), running, kept, N);
         std::int32_t i = 0;
         // Below four, the earlier values come from the current group and the next one, as the
         // groups were stored.
@@ -191,31 +206,21 @@ inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::
                 const __m128 current = _mm_loadu_ps(running + i);
                 const __m128 shifted = _mm_move_ss(current, _mm_loadu_ps(running + i + 4));
                 const __m128 earlier = _mm_shuffle_ps(shifted, shifted, _MM_SHUFFLE(0, 3, 2, 1));
-                _mm_storeu_ps(window + i, current);
                 _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
             }
         } else if (step == 2) {
             for (; i + 4 <= count; i += 4) {
                 const __m128 current = _mm_loadu_ps(running + i);
                 const __m128 earlier = _mm_shuffle_ps(current, _mm_loadu_ps(running + i + 4), _MM_SHUFFLE(1, 0, 3, 2));
-                _mm_storeu_ps(window + i + 1, current);
                 _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
             }
         } else {
             for (; i + 4 <= count; i += 4) {
-                const __m128 current = _mm_loadu_ps(running + i);
-                const __m128 earlier = _mm_loadu_ps(running + i + step);
-                _mm_storeu_ps(window + i + step - 1, current);
-                _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
+                _mm_storeu_ps(running + i, _mm_min_ps(_mm_loadu_ps(running + i), _mm_loadu_ps(running + i + step)));
             }
         }
-        for (; i < count; ++i) {
-            const float current = running[i];
-            window[i + step - 1] = current;
-            running[i] = minOf(current, running[i + step]);
-        }
+        for (; i < count; ++i) running[i] = minOf(running[i], running[i + step]);
     }
-    copyRing(count + t / 2 - 1, false);
 }
 
 // The same on the ring itself, for look-aheads beyond the window's size.

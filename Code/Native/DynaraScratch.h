@@ -36,7 +36,6 @@ struct Scratch {
     // T again, then its windowed minimum, last sample first (the order of the ring), with room
     // behind for the pyramid values of the samples before the sub-block.
     float candidate[paddedSubBlock + maxWindowLookAhead / 2];
-    float window[maxSubBlock + maxWindowLookAhead];  // the ring words of the pyramid, unwrapped
     std::uint32_t firstDraw[paddedSubBlock];   // r1 of each sample
     std::uint32_t secondDraw[paddedSubBlock];  // r2 of each sample
     float dither0[paddedSubBlock];       // ditherValue0 of each sample
