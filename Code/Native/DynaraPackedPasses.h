@@ -260,25 +260,28 @@ inline void slidingMinimum(const Constants& c, std::int32_t start, std::int32_t 
     }
 }
 
-// The quantised gains, q = to float(floor(widened(v * gate) * qK)).
-inline void quantisedGains(const Constants& c, std::int32_t count, Scratch& x) {
+// The quantised gains, q = to float(floor(widened(v * gate) * qK)), for the groups of four from
+// sample `first` (a multiple of four) up to `end`.
+inline void quantisedGains(const Constants& c, std::int32_t first, std::int32_t end, Scratch& x) {
     const __m128d gainQuantScale = _mm_set1_pd(c.gainQuantScale);
-    const std::int32_t padded = paddedCount(count);
-    for (std::int32_t j = 0; j < padded; j += 4) {
+    for (std::int32_t j = first; j < end; j += 4) {
         const __m128 gated = _mm_mul_ps(_mm_loadu_ps(x.heldGain + j), _mm_loadu_ps(x.gate + j));
         const __m128d low = floorPacked(_mm_mul_pd(_mm_cvtps_pd(gated), gainQuantScale));
         const __m128d high = floorPacked(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(gated, gated)), gainQuantScale));
         _mm_storeu_ps(x.gainLine + gainLineBack + j, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
     }
 }
+inline void quantisedGains(const Constants& c, std::int32_t count, Scratch& x) {
+    quantisedGains(c, 0, paddedCount(count), x);
+}
 
 // The gain line of a sub-block: behind its own quantised gains, the t + 1 before it, which the
 // ring holds at offsets t to 2t from the sub-block's start; and the sub-block's quantised gains
 // into the ring at offset t - 1 of their samples. The words read and the words written are apart.
-inline void gainLine(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+inline void gainLineBefore(const Constants& c, std::int32_t start, Scratch& x) {
     const std::int32_t N = c.ringLength;
     const std::int32_t t = c.lookAhead;
-    float* const ring = c.ring;
+    const float* const ring = c.ring;
     // Sample -1 - i stored its gain at start + t + i.
     std::int32_t from = wrapOnce(start + t, N);
     for (std::int32_t i = 0; i <= t;) {
@@ -287,16 +290,23 @@ inline void gainLine(const Constants& c, std::int32_t start, std::int32_t count,
         i += run;
         from = 0;
     }
-    std::int32_t quantisedAt[1] = {wrapOnce(start + t - 1, N)};
-    forEachRun(count, quantisedAt, N, [&](std::int32_t j, std::int32_t run) {
+}
+inline void storeQuantisedGains(const Constants& c, std::int32_t start, std::int32_t count, const Scratch& x) {
+    float* const ring = c.ring;
+    std::int32_t quantisedAt[1] = {wrapOnce(start + c.lookAhead - 1, c.ringLength)};
+    forEachRun(count, quantisedAt, c.ringLength, [&](std::int32_t j, std::int32_t run) {
         copyToRingOrder(ring + quantisedAt[0], x.gainLine + gainLineBack + j, run);
     });
+}
+inline void gainLine(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+    gainLineBefore(c, start, x);
+    storeQuantisedGains(c, start, count, x);
 }
 
 // The gain filter's terms that no recursion runs through, two samples at a time:
 // (widened(q) - widened(tap 1)) - widened(tap 2), and widened(tap 3), with the taps d1, d1 + d2
-// and t + 1 samples back on the gain line.
-inline void gainFilterTerms(const Constants& c, std::int32_t count, Scratch& x) {
+// and t + 1 samples back on the gain line; from sample `first` (even) up to `end`.
+inline void gainFilterTerms(const Constants& c, std::int32_t first, std::int32_t end, Scratch& x) {
     const float* const line = x.gainLine + gainLineBack;
     const std::int32_t back1 = c.boxcarLength1;
     const std::int32_t back2 = c.boxcarLength1 + c.boxcarStep2;
@@ -304,12 +314,14 @@ inline void gainFilterTerms(const Constants& c, std::int32_t count, Scratch& x) 
     const auto pair = [](const float* at) {
         return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(at))));
     };
-    const std::int32_t padded = paddedCount(count);
-    for (std::int32_t j = 0; j < padded; j += 2) {
+    for (std::int32_t j = first; j < end; j += 2) {
         const __m128d partial = _mm_sub_pd(_mm_sub_pd(pair(line + j), pair(line + j - back1)), pair(line + j - back2));
         _mm_store_pd(x.partialSum + j, partial);
         _mm_store_pd(x.oldestTap + j, pair(line + j - back3));
     }
+}
+inline void gainFilterTerms(const Constants& c, std::int32_t count, Scratch& x) {
+    gainFilterTerms(c, 0, paddedCount(count), x);
 }
 
 // The filtered gains w = to float(y * 2^-31), two at a time, and the gain meter, in order.

@@ -95,6 +95,76 @@ namespace DynaraChain {
     if (nextCount > 0) leveler.finish(s, nextCount, next);
 }
 
+// The held gain and the gain filter of a sub-block with no next one beside it: the quantised
+// gains, the filter terms and the filter recursion with the filtered gains and the gain meter
+// trail the held gain group by group (one, two and three groups of four behind), so that the two
+// recursions overlap. The trailing passes read only values stored groups before. If the release
+// factor turns out not to have stayed saturated, the held gain is taken up exactly where it
+// failed and everything after it is done again in order.
+[[gnu::noinline]] inline void heldGainWithGainFilter(const Constants& c, State& s, std::int32_t start,
+                                                     std::int32_t count, Scratch& x) {
+    gainLineBefore(c, start, x);
+    HeldGainRecursion held(c, s, count);
+    GainFilterTermsRecursion filter(s);
+    const __m128d inverse31 = _mm_set1_pd(inverse2Pow31);
+    __m128 minGain = _mm_set_ss(s.minGain);
+    const auto filterStep = [&](std::int32_t j) __attribute__((always_inline)) {
+        filter.step(j, x);
+        const __m128 filteredGain = toFloat(_mm_mul_sd(filter.boxcarOut1, inverse31));
+        _mm_store_ss(x.filteredGain + j, filteredGain);
+        minGain = _mm_min_ss(filteredGain, minGain);
+    };
+    std::int32_t quantisedFrom = 0;
+    std::int32_t termsFrom = 0;
+    std::int32_t filteredFrom = 0;
+    if (held.startsSaturated()) {
+        const std::int32_t groups = count / 4;
+        for (std::int32_t g = 0; g < groups; ++g) {
+            const std::int32_t j = 4 * g;
+            held.stepAssumingSaturated(j, x);
+            held.stepAssumingSaturated(j + 1, x);
+            held.stepAssumingSaturated(j + 2, x);
+            held.stepAssumingSaturated(j + 3, x);
+            if (g >= 1) {
+                quantisedGains(c, j - 4, j, x);
+                quantisedFrom = j;
+            }
+            if (g >= 2) {
+                gainFilterTerms(c, j - 8, j - 4, x);
+                termsFrom = j - 4;
+            }
+            if (g >= 3) {
+                filterStep(j - 12);
+                filterStep(j - 11);
+                filterStep(j - 10);
+                filterStep(j - 9);
+                filteredFrom = j - 8;
+            }
+        }
+        for (std::int32_t j = 4 * groups; j < count; ++j) held.stepAssumingSaturated(j, x);
+        padFromLast(x.smoothedMin, count);
+        padFromLast(x.heldGain, count);
+        const std::int32_t unsaturated = held.firstUnsaturated(count, x);
+        if (unsaturated < count) {
+            held.resumeAfter(unsaturated, x);
+            for (std::int32_t k = unsaturated + 1; k < count; ++k) held.step(k, x);
+            quantisedFrom = termsFrom = filteredFrom = 0;
+            filter = GainFilterTermsRecursion(s);
+            minGain = _mm_set_ss(s.minGain);
+        }
+    } else {
+        for (std::int32_t j = 0; j < count; ++j) held.step(j, x);
+    }
+    held.finish(s, count, x);
+    quantisedGains(c, quantisedFrom, paddedCount(count), x);
+    gainFilterTerms(c, termsFrom, paddedCount(count), x);
+    for (std::int32_t j = filteredFrom; j < count; ++j) filterStep(j);
+    storeQuantisedGains(c, start, count, x);
+    filter.finish(s, count, x);
+    padFromLast(x.filteredGain, count);
+    s.minGain = _mm_cvtss_f32(minGain);
+}
+
 // The same walking the ring, for look-aheads beyond the gain line's size.
 [[gnu::noinline]] inline void gainFilterBesideLeveler(const Constants& c, State& s, std::int32_t start,
                                                       std::int32_t count, Scratch& current, std::int32_t nextCount,
@@ -195,13 +265,18 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
         const std::int32_t nextCount = countAfter(done + count);  // 0 after the last sub-block
         if (nextCount > 0) gatherInputs<Guard, L>(nextCount, inLeft, strideInLeft, inRight, strideInRight, *next);
 
-        heldGainBesideEnvelope(c, s, count, *current, nextCount, *next);
-        quantisedGains(c, count, *current);
-        if (nextCount > 0) levelerGainLaw(c, nextCount, *next);
-        if (c.lookAhead <= maxWindowLookAhead) {
-            gainFilterOnLineBesideLeveler(c, s, start, count, *current, nextCount, *next);
+        if (nextCount == 0 && c.lookAhead <= maxWindowLookAhead) {
+            // The last sub-block has no front beside it: its held gain and gain filter overlap.
+            heldGainWithGainFilter(c, s, start, count, *current);
         } else {
-            gainFilterBesideLeveler(c, s, start, count, *current, nextCount, *next);
+            heldGainBesideEnvelope(c, s, count, *current, nextCount, *next);
+            quantisedGains(c, count, *current);
+            if (nextCount > 0) levelerGainLaw(c, nextCount, *next);
+            if (c.lookAhead <= maxWindowLookAhead) {
+                gainFilterOnLineBesideLeveler(c, s, start, count, *current, nextCount, *next);
+            } else {
+                gainFilterBesideLeveler(c, s, start, count, *current, nextCount, *next);
+            }
         }
         appliedGains(c, count, *current);
         outputsAndDelayLines<L>(c, s, start, count, *current, outLeft, strideOutLeft, outRight, strideOutRight);
