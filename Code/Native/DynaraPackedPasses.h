@@ -324,19 +324,6 @@ inline void gainFilterTerms(const Constants& c, std::int32_t count, Scratch& x) 
     gainFilterTerms(c, 0, paddedCount(count), x);
 }
 
-// The filtered gains w = to float(y * 2^-31), two at a time, and the gain meter, in order.
-inline void filteredGains(State& s, std::int32_t count, Scratch& x) {
-    const __m128d inverse31 = _mm_set1_pd(inverse2Pow31);
-    const std::int32_t padded = paddedCount(count);
-    for (std::int32_t j = 0; j < padded; j += 2) {
-        _mm_storel_pi(reinterpret_cast<__m64*>(x.filteredGain + j),
-                      _mm_cvtpd_ps(_mm_mul_pd(_mm_load_pd(x.filtered + j), inverse31)));
-    }
-    __m128 minGain = _mm_set_ss(s.minGain);
-    for (std::int32_t j = 0; j < count; ++j) minGain = _mm_min_ss(_mm_load_ss(x.filteredGain + j), minGain);
-    s.minGain = _mm_cvtss_f32(minGain);
-}
-
 // The gain applied to the delayed samples, H = (gs * G) * w.
 inline void appliedGains(const Constants& c, std::int32_t count, Scratch& x) {
     const __m128 outputGain = _mm_set1_ps(c.outputGain);

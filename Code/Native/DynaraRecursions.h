@@ -231,6 +231,29 @@ struct GainFilterTermsRecursion {
     }
 };
 
+// The same with the filtered gain w = to float(y * 2^-31) of each sample and the gain meter.
+struct GainFilterMeterRecursion {
+    GainFilterTermsRecursion filter;
+    __m128d inverse31;
+    __m128 minGain;
+
+    explicit GainFilterMeterRecursion(const State& s)
+        : filter(s), inverse31(_mm_set1_pd(inverse2Pow31)), minGain(_mm_set_ss(s.minGain)) {}
+
+    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
+        filter.step(j, x);
+        const __m128 filteredGain = toFloat(_mm_mul_sd(filter.boxcarOut1, inverse31));
+        _mm_store_ss(x.filteredGain + j, filteredGain);
+        minGain = _mm_min_ss(filteredGain, minGain);
+    }
+
+    void finish(State& s, std::int32_t count, Scratch& x) const {
+        filter.finish(s, count, x);
+        padFromLast(x.filteredGain, count);
+        s.minGain = _mm_cvtss_f32(minGain);
+    }
+};
+
 // The quantised gain into the gain line, the gain filter over its three taps and the gain meter.
 // The ring pointers walk one word back per sample within a run that does not wrap.
 struct GainFilterRecursion {

@@ -78,7 +78,7 @@ namespace DynaraChain {
         gainLine(c, start, count, current);
         gainFilterTerms(c, count, current);
     }
-    GainFilterTermsRecursion filter(s);
+    GainFilterMeterRecursion filter(s);
     LevelerRecursion leveler(c, s);
     const std::int32_t common = count < nextCount ? count : nextCount;
     std::int32_t j = 0;
@@ -88,10 +88,7 @@ namespace DynaraChain {
     }
     for (; j < count; ++j) filter.step(j, current);
     for (; j < nextCount; ++j) leveler.step(j, next);
-    if (count > 0) {
-        filter.finish(s, count, current);
-        filteredGains(s, count, current);
-    }
+    if (count > 0) filter.finish(s, count, current);
     if (nextCount > 0) leveler.finish(s, nextCount, next);
 }
 
@@ -105,15 +102,7 @@ namespace DynaraChain {
                                                      std::int32_t count, Scratch& x) {
     gainLineBefore(c, start, x);
     HeldGainRecursion held(c, s, count);
-    GainFilterTermsRecursion filter(s);
-    const __m128d inverse31 = _mm_set1_pd(inverse2Pow31);
-    __m128 minGain = _mm_set_ss(s.minGain);
-    const auto filterStep = [&](std::int32_t j) __attribute__((always_inline)) {
-        filter.step(j, x);
-        const __m128 filteredGain = toFloat(_mm_mul_sd(filter.boxcarOut1, inverse31));
-        _mm_store_ss(x.filteredGain + j, filteredGain);
-        minGain = _mm_min_ss(filteredGain, minGain);
-    };
+    GainFilterMeterRecursion filter(s);
     std::int32_t quantisedFrom = 0;
     std::int32_t termsFrom = 0;
     std::int32_t filteredFrom = 0;
@@ -134,10 +123,10 @@ namespace DynaraChain {
                 termsFrom = j - 4;
             }
             if (g >= 3) {
-                filterStep(j - 12);
-                filterStep(j - 11);
-                filterStep(j - 10);
-                filterStep(j - 9);
+                filter.step(j - 12, x);
+                filter.step(j - 11, x);
+                filter.step(j - 10, x);
+                filter.step(j - 9, x);
                 filteredFrom = j - 8;
             }
         }
@@ -149,8 +138,7 @@ namespace DynaraChain {
             held.resumeAfter(unsaturated, x);
             for (std::int32_t k = unsaturated + 1; k < count; ++k) held.step(k, x);
             quantisedFrom = termsFrom = filteredFrom = 0;
-            filter = GainFilterTermsRecursion(s);
-            minGain = _mm_set_ss(s.minGain);
+            filter = GainFilterMeterRecursion(s);
         }
     } else {
         for (std::int32_t j = 0; j < count; ++j) held.step(j, x);
@@ -158,11 +146,9 @@ namespace DynaraChain {
     held.finish(s, count, x);
     quantisedGains(c, quantisedFrom, paddedCount(count), x);
     gainFilterTerms(c, termsFrom, paddedCount(count), x);
-    for (std::int32_t j = filteredFrom; j < count; ++j) filterStep(j);
+    for (std::int32_t j = filteredFrom; j < count; ++j) filter.step(j, x);
     storeQuantisedGains(c, start, count, x);
     filter.finish(s, count, x);
-    padFromLast(x.filteredGain, count);
-    s.minGain = _mm_cvtss_f32(minGain);
 }
 
 // The same walking the ring, for look-aheads beyond the gain line's size.
