@@ -214,20 +214,18 @@ struct GainFilterTermsRecursion {
     explicit GainFilterTermsRecursion(const State& s)
         : boxcarOut1(_mm_set_sd(s.boxcarOut1)), boxcarOut2(_mm_set_sd(s.boxcarOut2)) {}
 
-    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
+    [[gnu::always_inline]] void step(std::int32_t j, const Scratch& x) {
         __m128d filtered = _mm_sub_sd(_mm_load_sd(x.partialSum + j), boxcarOut2);
         filtered = _mm_add_sd(filtered, _mm_load_sd(x.oldestTap + j));
         filtered = _mm_add_sd(filtered, boxcarOut1);
         filtered = _mm_add_sd(filtered, boxcarOut1);
         boxcarOut2 = boxcarOut1;
         boxcarOut1 = filtered;
-        _mm_store_sd(x.filtered + j, filtered);
     }
 
-    void finish(State& s, std::int32_t count, Scratch& x) const {
+    void finish(State& s) const {
         s.boxcarOut1 = _mm_cvtsd_f64(boxcarOut1);
         s.boxcarOut2 = _mm_cvtsd_f64(boxcarOut2);
-        for (std::int32_t j = count; j < paddedCount(count); ++j) x.filtered[j] = x.filtered[count - 1];
     }
 };
 
@@ -248,7 +246,7 @@ struct GainFilterMeterRecursion {
     }
 
     void finish(State& s, std::int32_t count, Scratch& x) const {
-        filter.finish(s, count, x);
+        filter.finish(s);
         padFromLast(x.filteredGain, count);
         s.minGain = _mm_cvtss_f32(minGain);
     }

@@ -47,7 +47,6 @@ struct Scratch {
     float gainLine[gainLineBack + paddedSubBlock];
     alignas(16) double partialSum[paddedSubBlock];  // (widened(q) - tap 1) - tap 2
     alignas(16) double oldestTap[paddedSubBlock];   // tap 3, widened
-    alignas(16) double filtered[paddedSubBlock];    // y
     float filteredGain[paddedSubBlock];  // w
     float appliedGain[paddedSubBlock];   // H
     float output[paddedSubBlock];        // channel 0's output sample
