@@ -26,7 +26,7 @@
 #include "OrvantaForward.h"
 #include "OrvantaMidiEvent.h"
 #include "ProcessorType.h"
-#include "SProcessorSpec.h"
+#include "ProcessorModel.h"
 #include "ThreadMutexInited.h"
 #include "sCONTROL_PARAM.h"
 #include "sEXT_BUFF.h"

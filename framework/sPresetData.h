@@ -12,7 +12,7 @@
 #include "CXMLElement.h"
 #include "OCFixedString.h"
 #include "OrvantaExport.h"
-#include "sPluginSpecific.h"
+#include "PresetPluginEntries.h"
 #include "sPresetControlData.h"
 
 class CPresetInfo;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CProcessCodeManager.h"
-#include "SProcessorSpec.h"
+#include "ProcessorModel.h"
 
 namespace {
 

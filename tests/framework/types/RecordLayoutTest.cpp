@@ -20,7 +20,7 @@
 #include "OURect.h"
 #include "OUValidatable.h"
 #include "OrvantaMidiEvent.h"
-#include "SProcessorSpec.h"
+#include "ProcessorModel.h"
 #include "TRanged.h"
 #include "ThreadMutexInited.h"
 

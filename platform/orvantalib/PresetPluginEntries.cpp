@@ -1,5 +1,5 @@
 // The framework's half of a preset's plug-in-specific record.
-#include "sPluginSpecific.h"
+#include "PresetPluginEntries.h"
 
 sPluginSpecific::sPluginSpecific() {}
 
