@@ -222,11 +222,9 @@ bool HostInstance::process(const float* input, float* output, std::int64_t frame
     const int channelCount = runner_.channels();
     for (std::int64_t done = 0; done < frames;) {
         const int count = static_cast<int>(std::min<std::int64_t>(blockSize, frames - done));
-        RunStatus status;
-        {
-            ProcessLock lock(*this);
-            status = runner_.process(input + done * channelCount, output + done * channelCount, count);
-        }
+        // The runner's own lock keeps every hand-over (made under the process mutex) off the block
+        // in flight, so the audio side need not take the plug-in's mutex for each block.
+        const RunStatus status = runner_.process(input + done * channelCount, output + done * channelCount, count);
         if (status != RunStatus::ok) {
             error = {HostError::processFailed, 0,
                      status == RunStatus::badCoefficients
