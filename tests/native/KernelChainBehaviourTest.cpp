@@ -3,6 +3,7 @@
 // stereo path against the mono function, and the linked stereo gain.
 #include "KernelHarness.h"
 #include "KernelSignals.h"
+#include "KernelTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,8 @@ using KernelHarness::bitsOf;
 using KernelHarness::Instance;
 using KernelHarness::Path;
 
-constexpr Path allPaths[] = {Path::mono, Path::stereoOneChannel, Path::stereoTwoChannels};
-
-template <typename Body>
-void forEachTarget(Body body) {
-    for (const Target& target : DynaraFixture::targets()) {
-        SCOPED_TRACE(target.name);
-        KernelLibrary library(target.name);
-        ASSERT_TRUE(library.loaded()) << library.error();
-        body(target, library);
-    }
-}
+using KernelTargets::allPaths;
+using KernelTargets::forEachTarget;
 
 float guarded(const Target& target, float x) { return target.settings.inputGuard ? x + 1e-30f : x; }
 

@@ -3,6 +3,7 @@
 // register around the stereo function, and what silence, a muted leveler and non-finite samples do.
 #include "KernelHarness.h"
 #include "KernelSignals.h"
+#include "KernelTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,9 @@ using KernelHarness::bitsOf;
 using KernelHarness::Instance;
 using KernelHarness::Path;
 
-constexpr Path allPaths[] = {Path::mono, Path::stereoOneChannel, Path::stereoTwoChannels};
+using KernelTargets::allPaths;
+using KernelTargets::forEachTarget;
 constexpr float sentinel = -12345.0f;
-
-// Runs a body once per kernel target, with the library loaded.
-template <typename Body>
-void forEachTarget(Body body) {
-    for (const Target& target : DynaraFixture::targets()) {
-        SCOPED_TRACE(target.name);
-        KernelLibrary library(target.name);
-        ASSERT_TRUE(library.loaded()) << library.error();
-        body(target, library);
-    }
-}
 
 std::vector<float> program(std::size_t length, std::uint32_t seed) { return KernelSignals::programAudio(length, seed); }
 
