@@ -41,15 +41,18 @@ std::string codeText(long code) {
 
 class HostInstance::ProcessLock {
 public:
-    explicit ProcessLock(HostInstance& instance) : instance_(instance) {
-        instance_.op_.processFunctionLock(&instance_.record_, true);
+    // Readers lock too: the mutex is the instance's, not part of what they read.
+    explicit ProcessLock(const HostInstance& instance)
+        : op_(instance.op_), record_(const_cast<PluginInstance*>(&instance.record_)) {
+        op_.processFunctionLock(record_, true);
     }
-    ~ProcessLock() { instance_.op_.processFunctionLock(&instance_.record_, false); }
+    ~ProcessLock() { op_.processFunctionLock(record_, false); }
     ProcessLock(const ProcessLock&) = delete;
     ProcessLock& operator=(const ProcessLock&) = delete;
 
 private:
-    HostInstance& instance_;
+    const PluginEntryPoints& op_;
+    PluginInstance* record_;
 };
 
 HostInstance::HostInstance(const PluginLibrary& library, int sampleRate)
@@ -94,6 +97,21 @@ HostInstance::~HostInstance() {
 }
 
 std::vector<ParameterInfo> HostInstance::parameters() const {
+    ProcessLock lock(*this);
+    return parametersLocked();
+}
+
+std::optional<ParameterInfo> HostInstance::findParameter(const std::string& name) const {
+    ProcessLock lock(*this);
+    return findParameterLocked(name);
+}
+
+std::optional<double> HostInstance::parameterValue(unsigned long index) const {
+    ProcessLock lock(*this);
+    return parameterValueLocked(index);
+}
+
+std::vector<ParameterInfo> HostInstance::parametersLocked() const {
     std::vector<ParameterInfo> list;
     const std::vector<sCONTROL_PARAM>* records = record_.algorithm->GetParamVector();
     for (std::size_t index = 0; index < records->size(); ++index) {
@@ -112,14 +130,14 @@ std::vector<ParameterInfo> HostInstance::parameters() const {
     return list;
 }
 
-std::optional<ParameterInfo> HostInstance::findParameter(const std::string& name) const {
-    for (const ParameterInfo& info : parameters()) {
+std::optional<ParameterInfo> HostInstance::findParameterLocked(const std::string& name) const {
+    for (const ParameterInfo& info : parametersLocked()) {
         if (info.name == name) return info;
     }
     return std::nullopt;
 }
 
-std::optional<double> HostInstance::parameterValue(unsigned long index) const {
+std::optional<double> HostInstance::parameterValueLocked(unsigned long index) const {
     const std::vector<sCONTROL_PARAM>* records = record_.algorithm->GetParamVector();
     if (index >= records->size()) return std::nullopt;
     const long setup = record_.algorithm->GetActiveSetup();
@@ -128,7 +146,8 @@ std::optional<double> HostInstance::parameterValue(unsigned long index) const {
 }
 
 bool HostInstance::setParameter(const std::string& name, double realWorld, double& applied, HostError& error) {
-    const std::optional<ParameterInfo> info = findParameter(name);
+    ProcessLock lock(*this);
+    const std::optional<ParameterInfo> info = findParameterLocked(name);
     if (!info) {
         error = {HostError::unknownParameter, 0, "no parameter named '" + name + "' (see --list-params)"};
         return false;
@@ -164,23 +183,20 @@ bool HostInstance::setParameter(const std::string& name, double realWorld, doubl
             state = candidate;
         }
     }
-    {
-        ProcessLock lock(*this);
-        BUFFER_HEADER* update = nullptr;
-        const long result = op_.updatePar(&record_, info->index, state, &update);
-        if (result != 0) {
-            error = {HostError::pluginRefused, result, "the plug-in refused " + name + codeText(result)};
-            return false;
-        }
-        // The chain is valid until the next call into the instance: apply it now.
-        const long delivered = runner_.deliverBuffers(update);
-        if (delivered != kOrvantaExecOK) {
-            error = {HostError::processFailed, delivered,
-                     "the update buffer for " + name + " does not fit the process memory" + codeText(delivered)};
-            return false;
-        }
+    BUFFER_HEADER* update = nullptr;
+    const long result = op_.updatePar(&record_, info->index, state, &update);
+    if (result != 0) {
+        error = {HostError::pluginRefused, result, "the plug-in refused " + name + codeText(result)};
+        return false;
     }
-    applied = parameterValue(info->index).value_or(realWorld);
+    // The chain is valid until the next call into the instance: apply it now.
+    const long delivered = runner_.deliverBuffers(update);
+    if (delivered != kOrvantaExecOK) {
+        error = {HostError::processFailed, delivered,
+                 "the update buffer for " + name + " does not fit the process memory" + codeText(delivered)};
+        return false;
+    }
+    applied = parameterValueLocked(info->index).value_or(realWorld);
     return true;
 }
 
@@ -209,6 +225,7 @@ bool HostInstance::setActiveSetup(char setup, HostError& error) {
 }
 
 char HostInstance::activeSetup() const {
+    ProcessLock lock(*this);
     OCFourCC setup = 0;
     if (op_.getActiveSetupType(const_cast<PluginInstance*>(&record_), &setup) != 0) return '?';
     if (setup == OUFourCC("setA")) return 'A';
@@ -216,7 +233,10 @@ char HostInstance::activeSetup() const {
     return '?';
 }
 
-int HostInstance::latency() const { return static_cast<int>(record_.algorithm->GetDelaySamples()); }
+int HostInstance::latency() const {
+    ProcessLock lock(*this);
+    return static_cast<int>(record_.algorithm->GetDelaySamples());
+}
 
 bool HostInstance::process(const float* input, float* output, std::int64_t frames, int blockSize, HostError& error) {
     const int channelCount = runner_.channels();
@@ -248,12 +268,13 @@ bool HostInstance::refreshMeters(HostError& error) {
 }
 
 std::vector<MeterReading> HostInstance::meters() const {
+    ProcessLock lock(*this);
     std::vector<MeterReading> readings;
     const std::vector<sCONTROL_PARAM>* records = record_.algorithm->GetParamVector();
     const long setup = record_.algorithm->GetActiveSetup();
     if (setup != eSetupA && setup != eSetupB) return readings;
     for (const MeterName& meter : meterNames) {
-        const std::optional<ParameterInfo> info = findParameter(meter.parameter);
+        const std::optional<ParameterInfo> info = findParameterLocked(meter.parameter);
         if (!info) continue;
         if (info->name == "PARAM_OUT_VU_R" && runner_.channels() < 2) continue;
         const sCONTROL_PARAM& record = (*records)[info->index];

@@ -59,6 +59,8 @@ public:
     int channels() const { return runner_.channels(); }
     int sampleRate() const { return sampleRate_; }
 
+    // The readers below take the plug-in's process mutex, as every call that changes the instance
+    // does, so that another thread may change parameters meanwhile.
     std::vector<ParameterInfo> parameters() const;
     std::optional<ParameterInfo> findParameter(const std::string& name) const;
     // Sets a parameter by its real-world value through OP_UpdatePar and hands the update buffer
@@ -95,8 +97,13 @@ public:
 private:
     HostInstance(const PluginLibrary& library, int sampleRate);
 
-    // Holds the plug-in's process mutex for one hand-over (OP_ProcessFunctionLock).
+    // Holds the plug-in's process mutex for one hand-over or reading (OP_ProcessFunctionLock).
     class ProcessLock;
+
+    // The readers' work, for callers that hold the process lock.
+    std::vector<ParameterInfo> parametersLocked() const;
+    std::optional<ParameterInfo> findParameterLocked(const std::string& name) const;
+    std::optional<double> parameterValueLocked(unsigned long index) const;
 
     const PluginEntryPoints& op_;  // the library's; it must outlive every instance
     PluginInstance record_{};

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -161,6 +163,35 @@ TEST_F(HostShell, RunsManyInstancesSideBySideAndOneAfterAnother) {
     first.reset();
     second.reset();
     for (int cycle = 0; cycle < 30; ++cycle) ASSERT_NE(make(cycle % 2 ? "RI2M" : "RI2S", 44100), nullptr);
+}
+
+TEST_F(HostShell, ReadersWaitForTheProcessLockThatGuardsEveryChange) {
+    auto instance = make("RI2S", 48000);
+    ASSERT_NE(instance, nullptr);
+    const PluginEntryPoints& op = library_->entryPoints();
+    // Held as a host holds it while it changes the instance from another thread.
+    ASSERT_EQ(op.processFunctionLock(&instance->record(), true), 0);
+    std::atomic<int> done{0};
+    const std::vector<std::function<void()>> readers = {
+        [&] { instance->parameters(); },
+        [&] { instance->findParameter("PARAM_OUTPUT_GAIN"); },
+        [&] { instance->parameterValue(7); },
+        [&] { instance->meters(); },
+        [&] { instance->activeSetup(); },
+        [&] { instance->latency(); },
+    };
+    std::vector<std::thread> threads;
+    for (const auto& reader : readers) {
+        threads.emplace_back([&reader, &done] {
+            reader();
+            ++done;
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(done, 0);
+    ASSERT_EQ(op.processFunctionLock(&instance->record(), false), 0);
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(done, static_cast<int>(readers.size()));
 }
 
 TEST_F(HostShell, TakesParameterChangesAndMeterReadsWhileAudioRuns) {
