@@ -250,6 +250,10 @@ public:
     long CopySetup(long fromSetup, long toSetup);
     long LoadSetupFromBuffer(long* buffer, OCFourCC type, long size);
     long SaveSetupToBuffer(char* buffer, OCFourCC type);
+    // Real-world values from low to high that the algorithm itself gives parameter index beyond
+    // its scale: a loaded setup, chunk or preset keeps them. Any other loaded value outside the
+    // scale's range is clamped to the range.
+    void AllowRealWorldSpan(unsigned long index, double low, double high);
 
     long GetIOPortStatus(long port, unsigned long selector, long* status);
     long SetIOPortStatus(long port, unsigned long selector, long status);

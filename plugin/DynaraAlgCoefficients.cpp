@@ -14,16 +14,33 @@ constexpr long kDryMixWord = 24;
 constexpr double kDitherAmplitude = 1.1920928955078125e-07;  // 2^-23
 }  // namespace
 
+double cDynara_ALG::BoundedRealWorld(unsigned long index) {
+    const sSCALE_INFO& scale = Param(index).scaleInfo;
+    double low = scale.minimum < scale.maximum ? scale.minimum : scale.maximum;
+    const double high = scale.minimum < scale.maximum ? scale.maximum : scale.minimum;
+    if (index == PARAM_OUTPUT_GAIN && kMappedGainFloorDb < low) {
+        low = kMappedGainFloorDb;
+    }
+    const double value = RealWorld(index);
+    if (value != value) {
+        return low;
+    }
+    return value < low ? low : (value > high ? high : value);
+}
+
 BUFFER_HEADER* cDynara_ALG::MakeUpdateBuffer(short request, long firstWord, long count) {
     if (request == 0 || processActive == 0 || bypassState != 0) {
         return nullptr;
     }
     BUFFER_HEADER* buffer = NewBuffer(1, bufferTarget, 1, coefsStart + firstWord, count, 0);
     const char* source = GetPointerToCoef(activeSetup, firstWord);
-    if (buffer != nullptr && source != nullptr) {
+    if (buffer == nullptr) {
+        return nullptr;
+    }
+    if (source != nullptr) {
         std::memcpy(buffer->data, source, static_cast<std::size_t>(wordSize * buffer->wordCount));
     }
-    return buffer;
+    return WithCleanStatesIfPoisoned(buffer);
 }
 
 BUFFER_HEADER* cDynara_ALG::UpdateLevelerCoefs(short request) {
@@ -32,11 +49,11 @@ BUFFER_HEADER* cDynara_ALG::UpdateLevelerCoefs(short request) {
         return nullptr;
     }
     DynaraLevelerSettings settings;
-    settings.envelopeAttackMs = RealWorld(PARAM_LEVELER_E_ATT);
-    settings.envelopeReleaseMs = RealWorld(PARAM_LEVELER_E_REL);
-    settings.gainAttackMs = RealWorld(PARAM_LEVELER_G_ATT);
-    settings.gainReleaseMs = RealWorld(PARAM_LEVELER_G_REL);
-    settings.thresholdGain = dbToGain(RealWorld(PARAM_LEVELER_THRESH));
+    settings.envelopeAttackMs = BoundedRealWorld(PARAM_LEVELER_E_ATT);
+    settings.envelopeReleaseMs = BoundedRealWorld(PARAM_LEVELER_E_REL);
+    settings.gainAttackMs = BoundedRealWorld(PARAM_LEVELER_G_ATT);
+    settings.gainReleaseMs = BoundedRealWorld(PARAM_LEVELER_G_REL);
+    settings.thresholdGain = dbToGain(BoundedRealWorld(PARAM_LEVELER_THRESH));
     settings.levelerOn = SwitchOn(PARAM_LEVELER_ON);
     settings.mute = SwitchOn(PARAM_MUTE);
     const auto words = ComputeLevelerWords(settings, sampleRate);
@@ -53,18 +70,18 @@ BUFFER_HEADER* cDynara_ALG::UpdateDynamicsCoefs(short request) {
     // release; the first edition switches them.
     DynaraDynamicsSettings settings;
     const bool compressorOn = secondEdition || SwitchOn(PARAM_COMPRESSOR_ON);
-    settings.highThresholdGain = compressorOn ? dbToGain(RealWorld(PARAM_COMP_THRESH)) : 1.0;
-    settings.gateThresholdDb = RealWorld(PARAM_GATE_THRESH);
+    settings.highThresholdGain = compressorOn ? dbToGain(BoundedRealWorld(PARAM_COMP_THRESH)) : 1.0;
+    settings.gateThresholdDb = BoundedRealWorld(PARAM_GATE_THRESH);
     settings.gateOpenGain = dbToGain(-settings.gateThresholdDb);
     settings.gateOn = SwitchOn(PARAM_GATE_ON);
     settings.gateBottomDb = Param(PARAM_GATE_THRESH).StateToRealWorld(0.0);
-    settings.gateReleaseMs = RealWorld(PARAM_GATE_RELEASE);
-    settings.lowThresholdGain = dbToGain(secondEdition ? -30.0 : RealWorld(PARAM_LOW_THRESH));
-    settings.lowGain = dbToGain(RealWorld(PARAM_LOW_GAIN));
+    settings.gateReleaseMs = BoundedRealWorld(PARAM_GATE_RELEASE);
+    settings.lowThresholdGain = dbToGain(secondEdition ? -30.0 : BoundedRealWorld(PARAM_LOW_THRESH));
+    settings.lowGain = dbToGain(BoundedRealWorld(PARAM_LOW_GAIN));
     settings.lowThresholdOn = secondEdition || SwitchOn(PARAM_LOWTHRESH_ON);
-    settings.peakReleaseMs = RealWorld(PARAM_PREL);
+    settings.peakReleaseMs = BoundedRealWorld(PARAM_PREL);
     settings.loudRelease = secondEdition || SwitchOn(PARAM_RLS_TYPE);
-    settings.outputGain = dbToGain(RealWorld(PARAM_OUTPUT_GAIN));
+    settings.outputGain = dbToGain(BoundedRealWorld(PARAM_OUTPUT_GAIN));
 
     DynaraSetupRow row;
     for (int i = 0; i < 8; ++i) {
@@ -128,7 +145,7 @@ BUFFER_HEADER* cDynara_ALG::InitCoefsSelf() {
             std::memcpy(coefficients->data, source, static_cast<std::size_t>(wordSize * coefficients->wordCount));
         }
     }
-    return ChainBufs(coefficients, tables);
+    return WithCleanStatesIfPoisoned(ChainBufs(coefficients, tables));
 }
 
 void cDynara_ALG::SetBypassCoefsSelf() {

@@ -12,9 +12,24 @@ constexpr long kLevelerMeterChannel = 5;
 constexpr double kMeterStateLow = 0.0;
 constexpr double kMeterStateHigh = 1000.0;
 
+// A reading beyond the scale takes the scale's end. Past the end where the scale's power law
+// has no value (above 0 dB for the output and energy meters) the state is not a number, which
+// the clamp would let through; it is the top there and the bottom on the other side.
 double ClampedState(const sCONTROL_PARAM& param, double db) {
-    const double state = param.RealWorldToState(db);
+    double state = param.RealWorldToState(db);
+    if (state != state) {
+        const sSCALE_INFO& scale = param.scaleInfo;
+        const double top = scale.minimum < scale.maximum ? scale.maximum : scale.minimum;
+        state = db >= top ? kMeterStateHigh : kMeterStateLow;
+    }
     return ClampValue(&kMeterStateLow, &kMeterStateHigh, &state);
+}
+
+// A level word that is not a finite number (an output that overflowed) reads as the largest
+// level the word can hold, so that the meter's state and hold stay numbers.
+double FiniteLevel(double level) {
+    constexpr double kLargestLevel = 3.4028234663852886e+38;  // the largest float
+    return level <= kLargestLevel ? level : kLargestLevel;
 }
 }  // namespace
 
@@ -65,6 +80,7 @@ long cDynara_ALG::UpdateOutputMeter(unsigned long index) {
     } else {
         v = std::fabs(ReadVU(channel, 1, 0.0));
     }
+    v = FiniteLevel(v);
     const double released = ReleaseVU(v + 6e-8, meterLevel[slot], &meterTime[slot], 0.95, 0.0);
     meterLevel[slot] = released;
     if (released > 0.99999) {
@@ -91,7 +107,9 @@ long cDynara_ALG::UpdateAttenuationMeter() {
     if (v >= 1.0) {
         return 0;
     }
-    double x = v * gainCorrection;
+    // The word carries the gain law's term scale 2^-9 as well as the boxcar scaling: both are
+    // taken out, as the output gain takes them out, so that a gain of unity reads 0 dB.
+    double x = v * gainCorrection * setupBlock[s][5];
     if (IsNative()) {
         x = SmoothRisingMeterValue(x, meterLevel[2], &meterTime[2]);
         meterLevel[2] = x;
@@ -130,7 +148,7 @@ long cDynara_ALG::UpdateEnergyAndLevelMeters() {
     if (processActive != 0) {
         const double v = ReadVU(gateMeterChannel, 0, 0.0);
         if (v > vuFloor) {
-            a = v;
+            a = FiniteLevel(v);
         }
     }
     const double b = ReleaseVU(a, meterLevel[3], &meterTime[3], 0.9, 0.0);

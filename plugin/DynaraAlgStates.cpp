@@ -6,6 +6,38 @@
 #include "OURand.h"
 #include "cDynara_ALG.h"
 
+namespace {
+// The state words that last from sample to sample (the meter words are restarted by the meter
+// reading): float words, and the upper halves of the two integrators' doubles.
+constexpr long kLastingFloatWords[] = {3, 5, 8, 10, 12, 13};
+constexpr long kLastingDoubleHighWords[] = {17, 19};
+constexpr std::uint32_t kFloatExponent = 0x7F800000u;
+constexpr std::uint32_t kDoubleExponentHigh = 0x7FF00000u;
+}  // namespace
+
+bool cDynara_ALG::ProcessStatePoisoned() {
+    if (!IsNative()) {
+        return false;  // signal-processor words are fixed-point fractions: always numbers
+    }
+    // The integer reading gives the word's bits; an exponent of all ones is infinite or NaN.
+    const auto bits = [this](long word) { return static_cast<std::uint32_t>(ReadVU(word, 0, 0L)); };
+    for (long word : kLastingFloatWords) {
+        if ((bits(word) & kFloatExponent) == kFloatExponent) {
+            return true;
+        }
+    }
+    for (long word : kLastingDoubleHighWords) {
+        if ((bits(word) & kDoubleExponentHigh) == kDoubleExponentHigh) {
+            return true;
+        }
+    }
+    return false;
+}
+
+BUFFER_HEADER* cDynara_ALG::WithCleanStatesIfPoisoned(BUFFER_HEADER* chain) {
+    return ProcessStatePoisoned() ? ChainBufs(chain, InitStatesSelf()) : chain;
+}
+
 BUFFER_HEADER* cDynara_ALG::InitStatesSelf() {
     if (paramVector.size() >= kDynaraParamCount && ActiveSetupValid()) {
         for (unsigned long meter : {PARAM_ATTN, PARAM_ENERGY, PARAM_LEVELER_ATTN, PARAM_OUT_VU_L, PARAM_OUT_VU_R}) {

@@ -38,6 +38,9 @@ cDynara_ALG::cDynara_ALG(OrvantaComponentInfo& info, OTResContainerType* contain
         meterTime[i] = 0.0;
     }
 
+    // Saved setups keep an output gain that the gain mapping has set below its scale.
+    AllowRealWorldSpan(PARAM_OUTPUT_GAIN, kMappedGainFloorDb, 0.0);
+
     // A parameter change may compute coefficients before any initialisation has sized the blocks:
     // start from the sizes at 48000 Hz (64 samples, the delay set above) and neutral source values.
     StoreBlockSizes(ComputeDynaraBlockSizes(kStartSampleRate, inputCount));

@@ -16,6 +16,10 @@ public:
     cDynara_ALG(OrvantaComponentInfo& info, OTResContainerType* container);
     ~cDynara_ALG() override;
 
+    // The bottom of PARAM_ONDYN's scale, which the gain mapping hands on to PARAM_OUTPUT_GAIN
+    // below that parameter's own scale.
+    static constexpr double kMappedGainFloorDb = -80.0;
+
     void SetBypassCoefsSelf() override;
     long UpdateMeterParamSelf(unsigned long index) override;
     long GetInitialStatesSelf(char* data) override;
@@ -69,10 +73,21 @@ private:
     void StoreBlockSizes(const DynaraBlockSizes& sizes);
     sCONTROL_PARAM& Param(unsigned long index) { return paramVector[index]; }
     double RealWorld(unsigned long index) { return paramVector[index].value[activeSetup + 2]; }
+    // The real-world value as the coefficients take it: within the values the parameter can
+    // hold (its scale's range; for the output gain down to the mapped floor), a value beyond them
+    // at the nearer end and one that is not a number at the bottom.
+    double BoundedRealWorld(unsigned long index);
     bool SwitchOn(unsigned long index) { return DynaraSwitchIsOn(RealWorld(index)); }
     // The update buffer of a coefficient group: a copy of `count` words from `firstWord` of the
     // active block, or null.
     BUFFER_HEADER* MakeUpdateBuffer(short request, long firstWord, long count);
+    // True when a word that the native process functions carry from sample to sample holds a
+    // value that is not a finite number: whatever coefficients follow, the audio would stay
+    // poisoned.
+    bool ProcessStatePoisoned();
+    // The chain, followed by a fresh state block and work buffer when the process state is
+    // poisoned, so that new coefficients start from a clean state.
+    BUFFER_HEADER* WithCleanStatesIfPoisoned(BUFFER_HEADER* chain);
     void ResetOutputMeters();
     long UpdateOutputMeter(unsigned long index);
     long UpdateAttenuationMeter();

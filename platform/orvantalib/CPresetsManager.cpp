@@ -5,6 +5,7 @@
 #include "OrvantaErrors.h"
 #include "OrvantaXMLValues.h"
 #include "cALGORITHM.h"
+#include "cALGORITHMFramework.h"
 #include "sPresetData.h"
 
 #include <cmath>
@@ -132,7 +133,7 @@ long CPresetsManager::Apply(cALGORITHM& algorithm, const CPresetInfo& preset) co
     const std::vector<double>& values = data.front()->realWorldValues;
     for (std::size_t i = 0; i < values.size() && i < params.size(); ++i) {
       if (std::isnan(values[i]) || params[i].flags.Test(eParamFlagNotSavable)) continue;
-      params[i].SetRealWorldAndUpdate(values[i], setup);
+      params[i].SetRealWorldAndUpdate(orvanta::LoadedRealWorld(algorithm, i, values[i]), setup);
       params[i].UpdateValueString(setup);
     }
   }

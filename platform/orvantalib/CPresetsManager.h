@@ -4,7 +4,8 @@
 //
 // A preset's Parameters hold real-world values by parameter index; "*" stores nothing for that
 // parameter, and a list may end early. Loading sets every stored value of a parameter that is
-// not NotSavable (its state follows from its scale) and leaves all others as they are; then the
+// not NotSavable (a value outside the parameter's range is clamped to it, and the state follows
+// from its scale) and leaves all others as they are; then the
 // algorithm's LoadFromPresetSelf hook runs and the active setup's coefficients are sent.
 #pragma once
 

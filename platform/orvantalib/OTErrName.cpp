@@ -35,6 +35,7 @@ constexpr ErrorText kTexts[] = {
     {kOrvantaDataBadVersion, "the data has a format version this framework does not read"},
     {kOrvantaDataCorrupt, "the data is damaged (checksum or contents)"},
     {kOrvantaDataMismatch, "the data belongs to another parameter list"},
+    {kOrvantaDataNotFinite, "the data holds a parameter value that is not a finite number"},
     {kOrvantaExecUnknownSelector, "the process runner does not know the command"},
     {kOrvantaExecBadBuffer, "a buffer does not fit the process runner's memory"},
     {kOrvantaExecNoProcessCode, "the process runner has no process code loaded"},

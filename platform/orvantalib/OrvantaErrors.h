@@ -36,4 +36,5 @@ enum OrvantaError : long {
   kOrvantaDataBadVersion = -7063,     // a format version this library does not read
   kOrvantaDataCorrupt = -7064,        // checksum or content does not hold together
   kOrvantaDataMismatch = -7065,       // data of another parameter list
+  kOrvantaDataNotFinite = -7066,      // a value that is not a finite number
 };

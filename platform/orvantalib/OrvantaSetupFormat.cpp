@@ -79,8 +79,12 @@ long DecodeRecord(const void* bytes, std::size_t size, std::uint32_t magic, int 
   decoded.tag = GetWord(in + 20);
   decoded.values.resize(2 * count * static_cast<std::size_t>(setupCount));
   std::memcpy(decoded.values.data(), in + kRecordHeaderBytes, decoded.values.size() * sizeof(double));
-  for (double value : decoded.values)
-    if (!std::isfinite(value)) return kOrvantaDataCorrupt;
+  // Only the values a loader applies must be numbers: the meters' slots are saved but never
+  // loaded, and a meter may have held anything when the record was written.
+  for (std::size_t at = 0; at < decoded.values.size(); ++at) {
+    if (params[(at / 2) % count].flags.Test(eParamFlagNotSavable)) continue;
+    if (!std::isfinite(decoded.values[at])) return kOrvantaDataNotFinite;
+  }
   out = std::move(decoded);
   return kOrvantaNoError;
 }

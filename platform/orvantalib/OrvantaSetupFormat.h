@@ -33,7 +33,8 @@ struct DecodedRecord {
 
 // Checks `size` bytes as a record of `magic` with `setupCount` setups for `params`. Returns 0 or
 // one of kOrvantaDataTruncated, kOrvantaDataOversized, kOrvantaDataBadMagic,
-// kOrvantaDataBadVersion, kOrvantaDataCorrupt, kOrvantaDataMismatch, kOrvantaNullArgument.
+// kOrvantaDataBadVersion, kOrvantaDataCorrupt, kOrvantaDataMismatch, kOrvantaDataNotFinite (a
+// parameter that is saved holds a value that is not finite), kOrvantaNullArgument.
 long DecodeRecord(const void* bytes, std::size_t size, std::uint32_t magic, int setupCount,
                   const std::vector<sCONTROL_PARAM>& params, DecodedRecord& out);
 

@@ -220,9 +220,15 @@ void cALGORITHM::ReadFromXML(const orXML::CXMLElement* const element) {
   }
   for (int setup = 0; setup < kNumPluginSetups; ++setup)
     for (std::size_t i = 0; i < paramVector.size(); ++i) {
-      paramVector[i].value[setup] = values[static_cast<std::size_t>(setup) * paramVector.size() * 2 + 2 * i];
-      paramVector[i].value[setup + 2] = values[static_cast<std::size_t>(setup) * paramVector.size() * 2 + 2 * i + 1];
-      paramVector[i].updateFlag = 3;
+      sCONTROL_PARAM& param = paramVector[i];
+      const double* at = &values[(static_cast<std::size_t>(setup) * paramVector.size() + i) * 2];
+      if (param.flags.Test(eParamFlagNotSavable)) {
+        param.value[setup] = at[0];
+        param.value[setup + 2] = at[1];
+      } else {
+        orvanta::StoreLoadedValue(*this, i, static_cast<EPluginSetup>(setup), at[0], at[1]);
+      }
+      param.updateFlag = 3;
     }
 }
 

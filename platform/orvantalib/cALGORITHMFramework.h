@@ -9,6 +9,7 @@
 #include "OrvantaProcessCodeSelection.h"
 #include "cALGORITHM.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct cALGORITHM::FrameworkState {
   };
   std::vector<std::unique_ptr<OwnedBuffer>> buffers;
 
+  // Per parameter index, the real-world values beyond its scale that a load keeps
+  // (AllowRealWorldSpan), as low and high.
+  std::map<unsigned long, std::pair<double, double>> allowedSpans;
+
   std::vector<long> portStatus;  // inputs, then outputs
   CPresetsManager presets;
   COrvantaInfo info;
@@ -59,5 +64,15 @@ namespace orvanta {
 struct AlgorithmAccess : cALGORITHM {
   static FrameworkState* Of(cALGORITHM& algorithm) { return algorithm.*(&AlgorithmAccess::framework); }
 };
+
+// Where a real-world value loaded into parameter `index` of the algorithm lands: the value
+// itself within the parameter's scale range (or the span the algorithm allows beyond it), else
+// the nearer end. A parameter without a scale range keeps any value.
+double LoadedRealWorld(cALGORITHM& algorithm, std::size_t index, double realWorld);
+
+// Stores a loaded state and real-world value into a setup of parameter `index`: both exactly as
+// loaded when the value stays where it is (LoadedRealWorld), else the value it lands on with the
+// state of that value.
+void StoreLoadedValue(cALGORITHM& algorithm, std::size_t index, EPluginSetup setup, double state, double realWorld);
 
 }  // namespace orvanta

@@ -7,6 +7,9 @@
 #include "OrvantaSetupFormat.h"
 #include "cALGORITHMFramework.h"
 
+#include <cmath>
+#include <utility>
+
 namespace {
 
 // Chunk 0 holds both setups and the active one; chunks 1 and 2 are the setup records of A, B.
@@ -26,7 +29,7 @@ bool SetupOfCode(OCFourCC code, EPluginSetup& setup) {
 }
 
 // Stores the decoded values of `count` setups into those setups, leaving out what is not saved.
-void ApplyValues(std::vector<sCONTROL_PARAM>& params, const orvanta::DecodedRecord& record,
+void ApplyValues(cALGORITHM& algorithm, std::vector<sCONTROL_PARAM>& params, const orvanta::DecodedRecord& record,
                  const EPluginSetup* setups, int count) {
   const std::size_t n = params.size();
   for (int s = 0; s < count; ++s) {
@@ -34,8 +37,7 @@ void ApplyValues(std::vector<sCONTROL_PARAM>& params, const orvanta::DecodedReco
       sCONTROL_PARAM& param = params[i];
       if (param.flags.Test(eParamFlagNotSavable)) continue;
       const std::size_t at = (static_cast<std::size_t>(s) * n + i) * 2;
-      param.value[setups[s]] = record.values[at];
-      param.value[setups[s] + 2] = record.values[at + 1];
+      orvanta::StoreLoadedValue(algorithm, i, setups[s], record.values[at], record.values[at + 1]);
       param.updateFlag = 3;
       param.UpdateValueString(setups[s]);
     }
@@ -43,6 +45,42 @@ void ApplyValues(std::vector<sCONTROL_PARAM>& params, const orvanta::DecodedReco
 }
 
 }  // namespace
+
+namespace orvanta {
+
+double LoadedRealWorld(cALGORITHM& algorithm, std::size_t index, double realWorld) {
+  const std::vector<sCONTROL_PARAM>& params = *algorithm.GetParamVector();
+  if (index >= params.size()) return realWorld;
+  const sSCALE_INFO& scale = params[index].scaleInfo;
+  double low = scale.minimum < scale.maximum ? scale.minimum : scale.maximum;
+  double high = scale.minimum < scale.maximum ? scale.maximum : scale.minimum;
+  if (!(low < high)) return realWorld;
+  const auto& allowed = AlgorithmAccess::Of(algorithm)->allowedSpans;
+  const auto span = allowed.find(static_cast<unsigned long>(index));
+  if (span != allowed.end()) {
+    if (span->second.first < low) low = span->second.first;
+    if (span->second.second > high) high = span->second.second;
+  }
+  return realWorld < low ? low : realWorld > high ? high : realWorld;
+}
+
+void StoreLoadedValue(cALGORITHM& algorithm, std::size_t index, EPluginSetup setup, double state, double realWorld) {
+  std::vector<sCONTROL_PARAM>& params = *algorithm.GetParamVector();
+  if (index >= params.size() || (setup != eSetupA && setup != eSetupB)) return;
+  sCONTROL_PARAM& param = params[index];
+  const double landed = LoadedRealWorld(algorithm, index, realWorld);
+  param.value[setup] = state;
+  param.value[setup + 2] = landed;
+  if (landed != realWorld) param.UpdateStateFromRealWorld(setup);
+}
+
+}  // namespace orvanta
+
+void cALGORITHM::AllowRealWorldSpan(unsigned long index, double low, double high) {
+  if (!(low <= high)) std::swap(low, high);
+  if (!std::isfinite(low) || !std::isfinite(high)) return;
+  framework->allowedSpans[index] = {low, high};
+}
 
 long cALGORITHM::SaveSetupToBuffer(char* buffer, OCFourCC type) {
   if (buffer == nullptr) return kOrvantaNullArgument;
@@ -63,7 +101,7 @@ long cALGORITHM::LoadSetupFromBuffer(long* buffer, OCFourCC type, long size) {
   if (result != kOrvantaNoError) return result;
   EPluginSetup savedFrom = eSetupA;
   if (!SetupOfCode(record.tag, savedFrom)) return kOrvantaDataCorrupt;
-  ApplyValues(paramVector, record, &setup, 1);
+  ApplyValues(*this, paramVector, record, &setup, 1);
   if (setup == activeSetup) UpdateDSPCoefs(true);
   framework->broadcaster.PresetModified(setup);
   return kOrvantaNoError;
@@ -113,7 +151,7 @@ long cALGORITHM::SetChunk(unsigned index, OCMemObj& chunk) {
   if (result != kOrvantaNoError) return result;
   if (record.tag != eSetupA && record.tag != eSetupB) return kOrvantaDataCorrupt;
   const EPluginSetup both[] = {eSetupA, eSetupB};
-  ApplyValues(paramVector, record, both, 2);
+  ApplyValues(*this, paramVector, record, both, 2);
   activeSetup = static_cast<EPluginSetup>(record.tag);
   UpdateDSPCoefs(true);
   framework->broadcaster.ActiveSetupChanged(activeSetup);

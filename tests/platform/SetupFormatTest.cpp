@@ -2,12 +2,17 @@
 // buffer without any change to the instance.
 #include "AlgorithmFixture.h"
 
+#include "CPresetsManager.h"
+#include "CXMLElement.h"
 #include "OCMemObj.h"
 #include "OrvantaSetupFormat.h"
+#include "OrvantaXMLDocument.h"
+#include "OrvantaXMLValues.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -48,7 +53,9 @@ protected:
 TEST_F(SetupFormat, ASavedSetupLoadsBackIntoEitherSetup) {
   algorithm->UpdateParamState(2, 250.0);
   algorithm->UpdateParamState(9, 800.0);
-  (*algorithm->GetParamVector())[0].value[2] = -80.0;  // a state outside 0..1000 must survive
+  // A value the algorithm sets below the scale itself, with its state outside 0..1000, survives.
+  algorithm->AllowRealWorldSpan(0, -80.0, 0.0);
+  (*algorithm->GetParamVector())[0].value[2] = -80.0;
   (*algorithm->GetParamVector())[0].value[0] = -355.85;
   std::vector<char> saved = SavedSetup(kSetupACode);
   EXPECT_EQ(saved.size(), 32u + 27u * 16u);
@@ -102,6 +109,42 @@ TEST_F(SetupFormat, TheStateChunkCarriesBothSetupsAndTheActiveOne) {
 
 void PutWord(std::vector<char>& bytes, std::size_t at, std::uint32_t word) { std::memcpy(&bytes[at], &word, 4); }
 
+TEST_F(SetupFormat, PresetsAndXmlClampWhatLiesBeyondARange) {
+  // Parameter 0 spans -48 to 0 dB, parameter 2 (linear) 10 to 250 ms; parameter 3 is a meter.
+  std::vector<sCONTROL_PARAM>& params = *algorithm->GetParamVector();
+  const std::string text =
+      "<PresetXMLTree><Preset Name=\"Wild\" GenericType=\"RI2_\"><PresetData><Parameters Type=\"RealWorld\">"
+      "-1000 * 9999 5</Parameters></PresetData></Preset></PresetXMLTree>";
+  orXML::CXMLElement tree;
+  ASSERT_EQ(orXML::ReadDocument(text.data(), text.size(), tree), 0);
+  CPresetsManager& presets = *algorithm->GetPresetsManager();
+  ASSERT_EQ(presets.ReadFromXML(tree), 0);
+  const double meterHold = params[3].value[2];
+  ASSERT_EQ(presets.LoadPreset(*algorithm, "Wild"), 0);
+  EXPECT_EQ(params[0].value[2], -48.0);
+  EXPECT_EQ(params[0].value[0], 0.0);
+  EXPECT_EQ(params[2].value[2], 250.0);
+  EXPECT_EQ(params[2].value[0], 1000.0);
+  EXPECT_EQ(params[3].value[2], meterHold);
+
+  // The parameters' XML form: a value beyond the range lands on its end, one within stays.
+  algorithm->AllowRealWorldSpan(0, -80.0, 0.0);
+  orXML::CXMLElement element;
+  ASSERT_NE(algorithm->WriteToXML(&element), nullptr);
+  std::vector<std::string> pieces = orXML::SplitList(element.GetChild(0)->GetText(), 0);
+  pieces[0 * 2 + 1] = "-70";  // within what the algorithm allows beyond the scale
+  pieces[0 * 2] = "-300";
+  pieces[2 * 2 + 1] = "-5";
+  std::string joined;
+  for (const std::string& piece : pieces) joined += piece + " ";
+  element.GetChild(0)->SetText(joined);
+  algorithm->ReadFromXML(&element);
+  EXPECT_EQ(params[0].value[2], -70.0);
+  EXPECT_EQ(params[0].value[0], -300.0);
+  EXPECT_EQ(params[2].value[2], 10.0);
+  EXPECT_EQ(params[2].value[0], 0.0);
+}
+
 TEST_F(SetupFormat, DamagedBuffersAreRefusedAndChangeNothing) {
   algorithm->UpdateParamState(2, 250.0);
   const std::vector<char> good = SavedSetup(kSetupACode);
@@ -144,7 +187,7 @@ TEST_F(SetupFormat, DamagedBuffersAreRefusedAndChangeNothing) {
   std::uint32_t sum = 2166136261u;
   for (std::size_t i = 32; i < poisoned.size(); ++i) sum = (sum ^ static_cast<unsigned char>(poisoned[i])) * 16777619u;
   PutWord(poisoned, 28, sum);
-  EXPECT_EQ(algorithm->LoadSetupFromBuffer(reinterpret_cast<long*>(poisoned.data()), kSetupACode, 464), kOrvantaDataCorrupt);
+  EXPECT_EQ(algorithm->LoadSetupFromBuffer(reinterpret_cast<long*>(poisoned.data()), kSetupACode, 464), kOrvantaDataNotFinite);
   EXPECT_EQ(algorithm->LoadSetupFromBuffer(nullptr, kSetupACode, 464), kOrvantaNullArgument);
   EXPECT_EQ(algorithm->LoadSetupFromBuffer(reinterpret_cast<long*>(poisoned.data()), OUFourCC("setC"), 464), kOrvantaBadSetup);
   EXPECT_EQ(algorithm->SaveSetupToBuffer(poisoned.data(), OUFourCC("setC")), kOrvantaBadSetup);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -372,6 +373,48 @@ TEST(Algorithm, CoefficientGroupsWriteTheBlockAlsoWithoutAnUpdateBuffer) {
     EXPECT_EQ(std::memcmp(update->data, a->GetPointerToCoef(0, 5), 18 * 4), 0);
 }
 
+TEST(Algorithm, CoefficientsStayNumbersWhateverValueReachesThem) {
+    // The loaders keep every value within its parameter's range; the coefficients bound what
+    // reaches them all the same: a value beyond the range gives the words of the range's end.
+    Alg a("RI2S");
+    ASSERT_EQ(a.initProcessCode, 0);
+    EXPECT_EQ(a->P(PARAM_ONDYN).scaleInfo.minimum, cDynara_ALG::kMappedGainFloorDb);
+    a->RealWorld(PARAM_LEVELER_ON) = 1.0;
+    a->RealWorld(PARAM_GATE_ON) = 1.0;
+    const auto words = [&] {
+        a->InitCoefsSelf();
+        std::vector<std::uint32_t> w(25);
+        std::memcpy(w.data(), a->GetPointerToCoef(eSetupA, 0), w.size() * 4);
+        return w;
+    };
+    const int integerWords[] = {5, 12, 15, 16, 17, 18, 20, 22};
+    for (unsigned long index : {PARAM_COMP_THRESH, PARAM_GATE_THRESH, PARAM_GATE_RELEASE, PARAM_OUTPUT_GAIN,
+                                PARAM_LOW_GAIN, PARAM_LEVELER_E_ATT, PARAM_LEVELER_E_REL, PARAM_LEVELER_G_ATT,
+                                PARAM_LEVELER_G_REL, PARAM_LEVELER_THRESH, PARAM_PREL}) {
+        const sSCALE_INFO& scale = a->P(index).scaleInfo;
+        const double low = index == PARAM_OUTPUT_GAIN ? cDynara_ALG::kMappedGainFloorDb : scale.minimum;
+        const double saved = a->RealWorld(index);
+        struct Beyond {
+            double value, end;
+        };
+        for (const Beyond& b : {Beyond{-1e300, low}, Beyond{-INFINITY, low}, Beyond{NAN, low}, Beyond{1e300, scale.maximum},
+                                Beyond{INFINITY, scale.maximum}}) {
+            SCOPED_TRACE(a->P(index).name.c_str() + std::string(" = ") + std::to_string(b.value));
+            a->RealWorld(index) = b.value;
+            const std::vector<std::uint32_t> beyond = words();
+            a->RealWorld(index) = b.end;
+            EXPECT_EQ(beyond, words());
+            for (int i = 0; i < 25; ++i) {
+                if (std::find(std::begin(integerWords), std::end(integerWords), i) != std::end(integerWords)) continue;
+                float value;
+                std::memcpy(&value, &beyond[static_cast<std::size_t>(i)], 4);
+                EXPECT_TRUE(std::isfinite(value)) << "word " << i;
+            }
+        }
+        a->RealWorld(index) = saved;
+    }
+}
+
 TEST(Algorithm, ParameterChangeReactions) {
     Alg a("RI2S");
     ASSERT_EQ(a.initProcessCode, 0);
@@ -475,6 +518,38 @@ TEST(Algorithm, OutputMeters) {
     EXPECT_TRUE(a->reads.empty());
 }
 
+TEST(Algorithm, MeterStatesStayNumbersBeyondTheirScales) {
+    Alg a("RI2S");
+    a->InitCoefsSelf();
+    a->processActive = 1;
+    // An output peak above full scale has no place on the power-law scale: it takes the top,
+    // latches the clip and keeps its level as the hold.
+    a->readings[21] = 4.0;
+    a->UpdateMeterParamSelf(PARAM_OUT_VU_L);
+    EXPECT_EQ(a->State(PARAM_OUT_VU_L), 1000.0);
+    EXPECT_NEAR(a->RealWorld(PARAM_OUT_VU_L), 20.0 * std::log10(4.0), 1e-6);
+    EXPECT_EQ(a->P(PARAM_OUT_VU_L).currentImage, 1);
+    // An output that overflowed or is not a number reads as the largest level there is.
+    for (const double broken : {INFINITY, NAN}) {
+        a->readings[22] = broken;
+        a->UpdateMeterParamSelf(PARAM_OUT_VU_R);
+        EXPECT_EQ(a->State(PARAM_OUT_VU_R), 1000.0) << broken;
+        EXPECT_TRUE(std::isfinite(a->RealWorld(PARAM_OUT_VU_R))) << broken;
+        EXPECT_TRUE(std::isfinite(a->meterLevel[1])) << broken;
+    }
+    // A gate level above full scale likewise tops the energy meter.
+    for (const double level : {2.0, HUGE_VAL}) {
+        a->readings[8] = level;
+        a->UpdateMeterParamSelf(PARAM_ENERGY);
+        EXPECT_EQ(a->State(PARAM_ENERGY), 1000.0) << level;
+        EXPECT_TRUE(std::isfinite(a->RealWorld(PARAM_ENERGY))) << level;
+        for (unsigned long derived : {PARAM_LL_VU, PARAM_HL_VU}) {
+            EXPECT_TRUE(std::isfinite(a->State(derived))) << level;
+            EXPECT_TRUE(std::isfinite(a->RealWorld(derived))) << level;
+        }
+    }
+}
+
 TEST(Algorithm, AttenuationAndLevelerMeters) {
     Alg a("RI2S");
     a->InitCoefsSelf();
@@ -490,7 +565,7 @@ TEST(Algorithm, AttenuationAndLevelerMeters) {
     // Natively a recovering gain rises smoothly: once taken at once after a reset, then by 0.95 per tick.
     a->meterLevel[2] = 0.0;
     a->meterTime[2] = 0.0;
-    a->readings[20] = 0.25;
+    a->readings[20] = 0.25 / 512;  // the word carries the term scale 2^-9
     a->UpdateMeterParamSelf(PARAM_ATTN);
     EXPECT_EQ(a->meterLevel[2], 0.25 * a->gainCorrection);
 
@@ -508,7 +583,7 @@ TEST(Algorithm, AttenuationAndLevelerMeters) {
     Alg dsp("RI2S", 48000, true);
     dsp->InitCoefsSelf();
     dsp->processActive = 1;
-    dsp->readings[20] = 0.5 / dsp->gainCorrection;
+    dsp->readings[20] = 0.5 / (dsp->gainCorrection * 512.0);
     dsp->RealWorld(PARAM_ATTN) = 0.0;
     dsp->UpdateMeterParamSelf(PARAM_ATTN);
     EXPECT_EQ(dsp->State(PARAM_ATTN), 832.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -140,6 +141,28 @@ TEST(DynamicsCoefficients, FirstEditionSwitchesOff) {
     EXPECT_GT(Word(Dynamics(s), 11), 0.0);
 }
 
+TEST(TimeConstants, ATimeBelowZeroIsTakenAsZero) {
+    // A negative time would give a factor above 1, a filter that grows without end; 0 ms follows
+    // at once (factor 0), and so does every time below it or not a number.
+    for (const double ms : {0.0, -0.0, -1.0, -1e300, -HUGE_VAL, std::nan("")}) {
+        DynaraLevelerSettings leveler = WorkedLeveler();
+        leveler.levelerOn = true;
+        leveler.envelopeAttackMs = leveler.envelopeReleaseMs = leveler.gainAttackMs = leveler.gainReleaseMs = ms;
+        const auto words = ComputeLevelerWords(leveler, 48000);
+        for (int i : {0, 1, 3, 4}) EXPECT_EQ(words[i].value, 0.0) << ms << " word " << i;
+        DynaraDynamicsSettings dynamics = WorkedDynamics();
+        dynamics.gateReleaseMs = dynamics.peakReleaseMs = ms;
+        const DynaraDynamicsResult native = Dynamics(dynamics);
+        EXPECT_EQ(Word(native, 7), 0.0) << ms;
+        EXPECT_EQ(Word(native, 14), 0.0) << ms;
+        EXPECT_EQ(Word(Dynamics(dynamics, false), 7), 1.0) << ms;
+    }
+    // A time far beyond any setting holds the value (factor 1), still a number.
+    DynaraLevelerSettings slow = WorkedLeveler();
+    slow.envelopeAttackMs = 1e300;
+    EXPECT_EQ(ComputeLevelerWords(slow, 48000)[0].value, 1.0);
+}
+
 TEST(DynamicsCoefficients, OutputGainSplitsIntoMantissaAndShift) {
     struct GainCase {
         double db, mantissa;
@@ -169,8 +192,11 @@ TEST(SplitGainMantissaShift, Cases) {
         double x, mantissa;
         long shift;
     };
+    // Beyond 2^30 the split is bounded (an infinite gain would halve for ever, and a shift of 31
+    // reads as a negative gain); a gain that is not a number is silence.
     const SplitCase cases[] = {{3, 0.75, 2}, {2, 1, 1}, {1, 0.5, 1}, {0.25, 0.125, 1}, {0, 0, 1}, {-2, -1, 1},
-                               {4.068670803804133, 0.5085838504755166, 3}};
+                               {4.068670803804133, 0.5085838504755166, 3}, {1073741824.0, 1, 30},
+                               {1073741825.0, 1, 30}, {1e300, 1, 30}, {INFINITY, 1, 30}, {NAN, 0, 1}};
     for (const SplitCase& c : cases) {
         double value = c.x;
         long shift = -7;

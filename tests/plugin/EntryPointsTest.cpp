@@ -284,7 +284,7 @@ TEST_F(EntryPoints, MetersReadTheStateWords) {
     ProcessSide& side = in.process;
     StoreFloat(0.5, reinterpret_cast<char*>(&side.states[21]));
     StoreFloat(0.5, reinterpret_cast<char*>(&side.states[5]));
-    StoreFloat(0.25, reinterpret_cast<char*>(&side.states[20]));
+    StoreFloat(0.25 / 512, reinterpret_cast<char*>(&side.states[20]));  // the gain word carries the term scale 2^-9
     ASSERT_EQ(op().OP_MetersReadFromDSP(&in.record), 0);
     EXPECT_EQ(in.State(15), 899.0);
     // Peaks and the running minimum restart after the reading; the leveler word stays.
