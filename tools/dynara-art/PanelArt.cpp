@@ -76,12 +76,14 @@ void DrawSliderScale(cairo_t* cr, const Typeface& type, const SliderLayout& slid
     // room there and takes them right of the meters.
     int labelX = centre - 11;
     Align align = Align::kRight;
+    int rightmost = slider.rect.right;
     for (const MeterLayout& meter : layout.meters) {
         if (meter.rect.right > slider.rect.left && meter.rect.left < slider.rect.right) {
-            labelX = std::max(labelX, meter.rect.right + 4);
+            rightmost = std::max(rightmost, meter.rect.right);
             align = Align::kLeft;
         }
     }
+    if (align == Align::kLeft) labelX = rightmost + 4;
     type.Use(cr, false, kScaleSize);
     for (const Mark& mark : ScaleMarks(scale, slider.rect.Height() - kThumbHeight, kMinimumLabelGap)) {
         const int row = ThumbCentreRow(slider.rect, mark.state);
