@@ -11,6 +11,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -103,6 +104,9 @@ Size ShadowSize(int id) {
 
 constexpr Size kAboutSize{290, 290};
 
+// The mono editor's clip lamps are stored as RGB, the stereo editor's as RGBA.
+const std::set<int> kOpaqueLamps = {5304, 5305};
+
 art::ButtonState ButtonStateOf(const std::string& state) {
     if (state == "Selected") return art::ButtonState::kSelected;
     if (state == "Disabled") return art::ButtonState::kDisabled;
@@ -119,14 +123,13 @@ void DrawEditor(const art::EditorLayout& layout, const art::Scales& scales, cons
         images.Add(meter.erase, base->Crop(w.left, w.top, w.Width(), w.Height()), PixelForm::kRgba);
     }
     for (const art::LampLayout& lamp : layout.lamps) {
-        // Lamps drawn without alpha show the panel around their glass.
-        const bool opaque = lamp.rect.Width() != 20;
-        const PixelForm form = opaque ? PixelForm::kRgb : PixelForm::kRgba;
         for (size_t i = 0; i < lamp.images.size(); ++i) {
+            // A lamp stored without alpha carries the panel around its glass.
+            const bool opaque = kOpaqueLamps.count(lamp.images[i]) != 0;
             images.Add(lamp.images[i],
                        art::DrawLamp(lamp.rect.Width(), lamp.rect.Height(), i == 1, opaque ? base.get() : nullptr,
                                      lamp.rect.left, lamp.rect.top),
-                       form);
+                       opaque ? PixelForm::kRgb : PixelForm::kRgba);
         }
     }
     static const art::ThumbState kStates[] = {art::ThumbState::kIdle, art::ThumbState::kAutomated,
