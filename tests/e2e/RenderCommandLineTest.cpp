@@ -18,12 +18,6 @@ constexpr int pcm16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 constexpr int floatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 constexpr int flac24 = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-void saveBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The level of a tone's k-th harmonic against the tone, in dBc, over whole cycles (no window).
 double harmonicDbc(const Audio& audio, double frequency, int harmonic) {
     auto power = [&](double f) {
@@ -78,7 +72,7 @@ const CommandCase commandCases[] = {
          ASSERT_EQ(run.exitCode, 0) << run.err;
          // The audio has standard output to itself; the report goes to standard error.
          EXPECT_TRUE(contains(run.err, "output: standard output")) << run.err;
-         saveBytes(folder.path("piped.wav"), run.out);
+         writeBytes(folder.path("piped.wav"), run.out);
          const Audio output = readAudio(folder.path("piped.wav"));
          EXPECT_EQ(output.format, pcm16);
          EXPECT_EQ(output.samples, readAudio(folder.path("in.wav")).samples);
@@ -245,13 +239,7 @@ const CommandCase commandCases[] = {
      }},
 };
 
-std::string commandCaseName(const ::testing::TestParamInfo<CommandCase>& test) {
-    std::string name = test.param.what;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-}
+std::string commandCaseName(const ::testing::TestParamInfo<CommandCase>& test) { return testNameOf(test.param.what); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderCommandLine, ::testing::ValuesIn(commandCases), commandCaseName);
 

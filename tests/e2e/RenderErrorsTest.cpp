@@ -19,13 +19,7 @@ struct BadInput {
 
 void PrintTo(const BadInput& bad, std::ostream* os) { *os << bad.what; }
 
-std::string caseName(const ::testing::TestParamInfo<BadInput>& test) {
-    std::string name = test.param.what;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-}
+std::string caseName(const ::testing::TestParamInfo<BadInput>& test) { return testNameOf(test.param.what); }
 
 class RenderRefuses : public ::testing::TestWithParam<BadInput> {
 protected:

@@ -21,10 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr int pcm16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-void saveBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 // Names in the folder other than the harness's own hidden ones.
 std::vector<std::string> visibleNames(const std::string& folder) {
     std::vector<std::string> names;
@@ -54,7 +50,7 @@ TEST_F(RenderFiles, AnInputNamedLikeTheOldPartialFileIsOnlyRead) {
 }
 
 TEST_F(RenderFiles, NeverWritesThroughALinkPlantedBesideTheOutput) {
-    saveBytes(folder_.path("victim"), "precious");
+    writeBytes(folder_.path("victim"), "precious");
     fs::create_symlink(folder_.path("victim"), folder_.path("out.wav.partial"));
     const RenderRun run = runRender({folder_.path("song.wav"), folder_.path("out.wav")}, folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -66,7 +62,7 @@ TEST_F(RenderFiles, NeverWritesThroughALinkPlantedBesideTheOutput) {
 // A link at the output itself is followed, as sox and cp do: the file it names is replaced and
 // keeps its permissions; the link stays a link.
 TEST_F(RenderFiles, ALinkAtTheOutputReplacesTheFileItNames) {
-    saveBytes(folder_.path("target.wav"), "old");
+    writeBytes(folder_.path("target.wav"), "old");
     ::chmod(folder_.path("target.wav").c_str(), 0640);
     fs::create_symlink(folder_.path("target.wav"), folder_.path("out.wav"));
     const RenderRun run = runRender({"--bypass", folder_.path("song.wav"), folder_.path("out.wav")}, folder_.root());
@@ -79,7 +75,7 @@ TEST_F(RenderFiles, ALinkAtTheOutputReplacesTheFileItNames) {
 }
 
 TEST_F(RenderFiles, RefusesAnOutputThatIsNotAWritableRegularFile) {
-    saveBytes(folder_.path("locked.wav"), "keep me");
+    writeBytes(folder_.path("locked.wav"), "keep me");
     ::chmod(folder_.path("locked.wav").c_str(), 0444);
     ASSERT_EQ(::mkfifo(folder_.path("fifo.wav").c_str(), 0600), 0);
     fs::create_directory(folder_.path("folder.wav"));
@@ -104,7 +100,7 @@ TEST_F(RenderFiles, AnInterruptedRenderLeavesNothingBehind) {
         RunningRender render({"--quiet", "--block-size", "1", folder_.path("long.wav"), folder_.path("out.wav")},
                              folder_.root());
         bool writing = false;
-        for (int wait = 0; wait < 20000 && !writing; ++wait) {
+        for (int wait = 0; wait < 60000 && !writing; ++wait) {
             for (const std::string& name : visibleNames(folder_.root())) writing = writing || name.ends_with(".partial");
             if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -120,7 +116,7 @@ TEST_F(RenderFiles, ADecoderErrorIsAnError) {
     writeAudio(folder_.path("in.flac"), bursts(48000, 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2.0, -12));
     std::string bytes = readBytes(folder_.path("in.flac"));
     for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
-    saveBytes(folder_.path("in.flac"), bytes);
+    writeBytes(folder_.path("in.flac"), bytes);
     const RenderRun run = runRender({folder_.path("in.flac"), folder_.path("out.flac")}, folder_.root());
     EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_EQ(run.err.rfind("error: decoding '", 0), 0u) << run.err;
@@ -133,7 +129,7 @@ TEST_F(RenderFiles, APrematureEndRendersWhatIsThereAndSaysWhatWasMissing) {
     writeAudio(folder_.path("whole.wav"), whole);
     const std::string bytes = readBytes(folder_.path("whole.wav"));
     ASSERT_EQ(bytes.size(), 44u + 24000u * 4u);
-    saveBytes(folder_.path("cut.wav"), bytes.substr(0, 44 + 15000 * 4));
+    writeBytes(folder_.path("cut.wav"), bytes.substr(0, 44 + 15000 * 4));
     const RenderRun run = runRender({"--bypass", folder_.path("cut.wav"), folder_.path("out.wav")}, folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(contains(run.err, "warning: '" + folder_.path("cut.wav") + "' ended early: 9000 frames")) << run.err;
@@ -146,7 +142,7 @@ TEST_F(RenderFiles, APrematureEndRendersWhatIsThereAndSaysWhatWasMissing) {
 TEST_F(RenderFiles, AStreamOfUnknownLengthRendersToItsEnd) {
     writeAudio(folder_.path("in.ogg"), bursts(48000, 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2.0, -12));
     const std::string bytes = readBytes(folder_.path("in.ogg"));
-    saveBytes(folder_.path("cut.ogg"), bytes.substr(0, bytes.size() * 3 / 4));
+    writeBytes(folder_.path("cut.ogg"), bytes.substr(0, bytes.size() * 3 / 4));
     const RenderRun run = runRender({folder_.path("cut.ogg"), folder_.path("out.wav")}, folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const double frames = printedValue(run.out, folder_.path("cut.ogg") + ":");

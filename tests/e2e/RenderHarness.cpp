@@ -1,11 +1,13 @@
 #include "RenderHarness.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -67,8 +69,18 @@ RunningRender::RunningRender(const std::vector<std::string>& arguments, const st
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The tool writes the built-in programme into its working folder.
     posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    // The signals a user stops a render with reach it as they would from a terminal, even when
+    // the tests themselves run with some of them ignored (under nohup).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopping, signal);
+    posix_spawnattr_setsigdefault(&attributes, &stopping);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, DYNARA_RENDER_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, DYNARA_RENDER_PATH, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (standardInput != nullptr) {
         ::close(feed[0]);
@@ -171,6 +183,19 @@ std::string readBytes(const std::string& path) {
     std::stringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string testNameOf(std::string description) {
+    for (char& c : description) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return description;
 }
 
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }

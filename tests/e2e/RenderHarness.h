@@ -67,6 +67,10 @@ private:
 };
 
 std::string readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
+bool contains(const std::string& text, const std::string& part);
+// A test name made of a case's description: letters and digits, the rest '_'.
+std::string testNameOf(std::string description);
 
 void writeAudio(const std::string& path, const Audio& audio);
 Audio readAudio(const std::string& path);

@@ -8,9 +8,7 @@ namespace dynara::render {
 namespace {
 
 std::string comparable(const std::string& name) {
-    const auto first = name.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    std::string trimmed = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    std::string trimmed = withoutBlanks(name);
     std::transform(trimmed.begin(), trimmed.end(), trimmed.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return trimmed;

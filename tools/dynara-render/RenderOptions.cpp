@@ -12,12 +12,6 @@
 namespace dynara::render {
 namespace {
 
-std::string withoutBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // A number as strtod reads it, with blanks allowed around it. A value too small for a double is
 // taken as 0, as it is for every purpose here.
 bool parseNumber(const std::string& raw, double& value) {
@@ -137,6 +131,12 @@ const std::map<std::string, OptionRule>& optionRules() {
 }
 
 }  // namespace
+
+std::string withoutBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
 
 const char* renderUsage() {
     return "usage: dynara-render [options] INPUT OUTPUT\n"

@@ -45,4 +45,8 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
 
 const char* renderUsage();
 
+// The text without the blanks (spaces, tabs) around it: names and numbers on the command line
+// are taken so.
+std::string withoutBlanks(const std::string& text);
+
 }  // namespace dynara::render
