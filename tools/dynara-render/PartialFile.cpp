@@ -98,14 +98,23 @@ std::unique_ptr<PartialFile> PartialFile::create(const std::string& outputPath, 
     unsigned mode = 0;
     if (!checkTarget(outputPath, target, mode, error)) return nullptr;
     watchSignals();
+    // The signals wait while the file is made and its name handed to the handler, so that none
+    // can end the tool in between and leave the file behind.
+    sigset_t stopping;
+    sigset_t previous;
+    sigemptyset(&stopping);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopping, signal);
+    ::sigprocmask(SIG_BLOCK, &stopping, &previous);
     // mkostemps creates with O_EXCL: it never opens an existing name, a symbolic link included.
     std::string partial = target + ".XXXXXX.partial";
     const int fd = ::mkostemps(partial.data(), 8, O_CLOEXEC);
+    const int made = errno;
+    if (fd >= 0) arm(partial);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (fd < 0) {
-        error = "cannot create a file beside '" + outputPath + "': " + std::strerror(errno);
+        error = "cannot create a file beside '" + outputPath + "': " + std::strerror(made);
         return nullptr;
     }
-    arm(partial);
     return std::unique_ptr<PartialFile>(new PartialFile(fd, partial, target, mode));
 }
 
@@ -115,8 +124,9 @@ PartialFile::PartialFile(int fd, std::string partialPath, std::string targetPath
 PartialFile::~PartialFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!committed_) {
-        armed = 0;
+        // Removed before the handler forgets it: a signal in between finds nothing left to do.
         ::unlink(partialPath_.c_str());
+        armed = 0;
     }
 }
 
