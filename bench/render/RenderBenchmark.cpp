@@ -42,12 +42,12 @@ const Inputs& inputs() {
         std::string pattern = (std::filesystem::temp_directory_path() / "dynara-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::exit(1);
         files.folder = pattern;
-        const AudioData piece = makeDefaultProgram();
+        const AudioData once = makeDefaultProgram();
         AudioData whole;
-        whole.format = piece.format;
-        const auto frames = static_cast<std::size_t>(programmeSeconds * piece.format.sampleRate);
+        whole.format = once.format;
+        const auto frames = static_cast<std::size_t>(programmeSeconds * once.format.sampleRate);
         whole.samples.resize(frames * 2);
-        for (std::size_t i = 0; i < whole.samples.size(); ++i) whole.samples[i] = piece.samples[i % piece.samples.size()];
+        for (std::size_t i = 0; i < whole.samples.size(); ++i) whole.samples[i] = once.samples[i % once.samples.size()];
         std::string error;
         files.pcm16 = files.folder + "/in16.wav";
         files.floats = files.folder + "/infloat.wav";
