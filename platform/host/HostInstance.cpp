@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace dynara::host {
 namespace {
@@ -37,6 +38,16 @@ std::string codeText(long code) {
     return " (code " + std::to_string(code) + (name != nullptr ? std::string(": ") + name : std::string()) + ")";
 }
 
+// A value with as many digits as it takes to read back as itself: -48.0000001 must not show as -48.
+std::string exactText(double value) {
+    char text[40];
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+}
+
 }  // namespace
 
 class HostInstance::ProcessLock {
@@ -59,8 +70,10 @@ HostInstance::HostInstance(const PluginLibrary& library, int sampleRate)
     : op_(library.entryPoints()), sampleRate_(sampleRate) {}
 
 std::unique_ptr<HostInstance> HostInstance::create(const PluginLibrary& library, std::uint32_t subComponent,
-                                                   int sampleRate, HostError& error) {
+                                                   int sampleRate, HostError& error,
+                                                   std::optional<std::uint32_t> randomSeed) {
     std::unique_ptr<HostInstance> instance(new HostInstance(library, sampleRate));
+    instance->runner_.setRandomSeed(randomSeed);
     PluginInstance& record = instance->record_;
     record.componentInfo.algorithmType = algorithmTypeOf(subComponent);
     record.componentInfo.subComponentCode = subComponent;
@@ -159,10 +172,9 @@ bool HostInstance::setParameter(const std::string& name, double realWorld, doubl
     const double low = std::min(info->minimum, info->maximum);
     const double high = std::max(info->minimum, info->maximum);
     if (!(realWorld >= low && realWorld <= high)) {
-        char text[160];
-        std::snprintf(text, sizeof text, "%s: %g is outside its range %g to %g%s%s", name.c_str(), realWorld, low,
-                      high, info->units.empty() ? "" : " ", info->units.c_str());
-        error = {HostError::valueOutOfRange, 0, text};
+        error = {HostError::valueOutOfRange, 0,
+                 name + ": " + exactText(realWorld) + " is outside its range " + exactText(low) + " to " +
+                     exactText(high) + (info->units.empty() ? "" : " " + info->units)};
         return false;
     }
     // The entry point takes whole states (0 to 1000); take the one whose value comes nearest.

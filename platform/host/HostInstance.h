@@ -48,9 +48,11 @@ public:
     // Creates the instance for a sub-component ('RI2M', 'RI2S', ...) of a library that outlives
     // it, and drives it to the point where it processes: OP_CreateInstance, OP_InitAlgToHardware
     // with the runner's execution callback, OP_SetProcessActive. Null with the reason when any
-    // step fails.
+    // step fails. With a random seed the runner hands it to the framework, so that the instance
+    // gives the same output on every run (its dither among it).
     static std::unique_ptr<HostInstance> create(const PluginLibrary& library, std::uint32_t subComponent,
-                                                int sampleRate, HostError& error);
+                                                int sampleRate, HostError& error,
+                                                std::optional<std::uint32_t> randomSeed = std::nullopt);
     // OP_DeleteInstance; the runner lets go of the process code after it.
     ~HostInstance();
     HostInstance(const HostInstance&) = delete;

@@ -47,7 +47,10 @@ std::unique_ptr<ProcessCodeModule> ProcessCodeModule::load(const void* image, st
         return nullptr;
     }
     if (!writeAll(fd, image, size)) {
-        error = std::string("cannot copy the process code: ") + std::strerror(errno);
+        // The memory file counts against the file-size limit (a host that ignores SIGXFSZ gets EFBIG).
+        error = errno == EFBIG ? "cannot copy the process code (" + std::to_string(size) +
+                                     " bytes) into memory: the file-size limit (ulimit -f) is below it"
+                               : std::string("cannot copy the process code: ") + std::strerror(errno);
         ::close(fd);
         return nullptr;
     }

@@ -35,9 +35,24 @@ long ProcessRunner::execCallback(long selector, long refCon, void* a, void* b, v
             return runner->setMute(reinterpret_cast<std::intptr_t>(a) != 0);
         case kOrvantaExecReleaseProcessCode:
             return runner->releaseProcessCode();
+        case kOrvantaExecGetRandomSeed:
+            return runner->randomSeed(static_cast<std::uint32_t*>(a));
         default:
             return kOrvantaExecUnknownSelector;
     }
+}
+
+void ProcessRunner::setRandomSeed(std::optional<std::uint32_t> seed) {
+    std::lock_guard lock(mutex_);
+    randomSeed_ = seed;
+}
+
+long ProcessRunner::randomSeed(std::uint32_t* seed) const {
+    std::lock_guard lock(mutex_);
+    if (!randomSeed_) return kOrvantaExecUnknownSelector;
+    if (seed == nullptr) return kOrvantaExecBadBuffer;
+    *seed = *randomSeed_;
+    return kOrvantaExecOK;
 }
 
 long ProcessRunner::loadProcessCode(const OrvantaExecProcessCode& code) {

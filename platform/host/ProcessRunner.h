@@ -37,12 +37,17 @@ public:
     static long execCallback(long selector, long refCon, void* a, void* b, void* c);
     long refCon() { return static_cast<long>(reinterpret_cast<std::intptr_t>(this)); }
 
-    // The five callback commands, also callable directly. Each returns an OrvantaExecResult.
+    // The seed the runner gives the framework for the instance's random source; without one the
+    // instance seeds itself from its address, as a host would leave it.
+    void setRandomSeed(std::optional<std::uint32_t> seed);
+
+    // The callback commands, also callable directly. Each returns an OrvantaExecResult.
     long loadProcessCode(const OrvantaExecProcessCode& code);
     long deliverBuffers(const BUFFER_HEADER* chain);
     long readStateWords(OrvantaExecWordRequest* requests, std::intptr_t count);
     long setMute(bool muted);
     long releaseProcessCode();
+    long randomSeed(std::uint32_t* seed) const;
 
     // Runs `frames` interleaved frames of the instance's channel count through the process
     // function. Input and output may be the same memory.
@@ -76,6 +81,7 @@ private:
     int outputs_ = 0;
     int layoutChannels_ = 0;  // channels of the work-buffer layout the bound function uses
     bool muted_ = false;
+    std::optional<std::uint32_t> randomSeed_;
     std::uint64_t checkedGeneration_ = ~0ull;
     bool coefficientsValid_ = false;
     std::string lastError_;

@@ -23,6 +23,8 @@
 //   3. kOrvantaExecReadStateWords, any number of times: the meter words, read (and reset).
 //   4. kOrvantaExecSetMute: mute on or off.
 //   5. kOrvantaExecReleaseProcessCode: the instance is disposed; forget its memory.
+//   Before making the initial states (step 2) the framework asks kOrvantaExecGetRandomSeed; a
+//   host that answers it gets the same random numbers, and so the same output, on every run.
 //
 // Buffer chains handed back to the host by an entry point (OP_UpdatePar) are the same chains,
 // to be applied as under kOrvantaExecDeliverBuffers. Every buffer belongs to the framework: the
@@ -69,6 +71,12 @@ enum OrvantaExecSelector : long {
 
   // No arguments. The instance's process code and memory are no longer needed.
   kOrvantaExecReleaseProcessCode = 5,
+
+  // a: std::uint32_t* to receive the seed. A host that wants repeatable output stores a seed and
+  // answers kOrvantaExecOK: the instance's random source (OURand of its address) is then seeded
+  // from it. Any other answer, kOrvantaExecUnknownSelector among them, leaves the instance seeded
+  // from its own address, as before.
+  kOrvantaExecGetRandomSeed = 6,
 };
 
 enum OrvantaExecResult : long {

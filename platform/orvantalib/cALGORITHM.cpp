@@ -7,6 +7,7 @@
 #include "OrvantaErrors.h"
 #include "OrvantaExecCallback.h"
 #include "OrvantaParameterList.h"
+#include "OrvantaRandomSource.h"
 #include "OrvantaResContainer.h"
 #include "OrvantaScales.h"
 #include "OrvantaWordConverters.h"
@@ -69,7 +70,10 @@ cALGORITHM::cALGORITHM(OrvantaComponentInfo& info, OTResContainerType* container
   }
 }
 
-cALGORITHM::~cALGORITHM() { delete framework; }
+cALGORITHM::~cALGORITHM() {
+  orvanta::ForgetInstanceRandom(this);
+  delete framework;
+}
 
 bool cALGORITHM::IsNative() const { return componentInfo.hostKind != OrvantaComponentInfo::eHostDSP; }
 

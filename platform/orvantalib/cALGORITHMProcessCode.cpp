@@ -5,6 +5,7 @@
 #include "CGeneralSysUtils.h"
 #include "OrvantaErrors.h"
 #include "OrvantaExecCallback.h"
+#include "OrvantaRandomSource.h"
 #include "OrvantaResContainer.h"
 #include "OrvantaWordConverters.h"
 #include "cALGORITHMFramework.h"
@@ -118,6 +119,15 @@ long CheckRate(long rate, CProcessCodeManager& manager) {
     maximum = manager.ProcCodeDescs().front().GetMaxSampleRate();
   if (rate < kMinSampleRate || static_cast<unsigned long>(rate) > maximum) return kOrvantaBadSampleRate;
   return kOrvantaNoError;
+}
+
+// The host's seed for the instance's random source, asked afresh for every set of initial states.
+void SeedRandomFromHost(cALGORITHM::ExecCallBackType callBack, long refCon, const cALGORITHM* algorithm) {
+  std::uint32_t seed = 0;
+  if (callBack != nullptr && callBack(kOrvantaExecGetRandomSeed, refCon, &seed, nullptr, nullptr) == kOrvantaExecOK)
+    orvanta::SeedInstanceRandom(algorithm, seed);
+  else
+    orvanta::ForgetInstanceRandom(algorithm);
 }
 
 }  // namespace
@@ -240,6 +250,7 @@ long cALGORITHM::InitData() {
   result = InitDataSelf();
   if (result != kOrvantaNoError) return result;
   framework->buffers.clear();
+  SeedRandomFromHost(execCallBack, execRefCon, this);
   BUFFER_HEADER* coefficients = InitCoefsSelf();
   BUFFER_HEADER* states = InitStatesSelf();
   // Coefficients and release tables, then states and work buffer.

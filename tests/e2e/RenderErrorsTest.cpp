@@ -19,13 +19,7 @@ struct BadInput {
 
 void PrintTo(const BadInput& bad, std::ostream* os) { *os << bad.what; }
 
-std::string caseName(const ::testing::TestParamInfo<BadInput>& test) {
-    std::string name = test.param.what;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-}
+std::string caseName(const ::testing::TestParamInfo<BadInput>& test) { return testNameOf(test.param.what); }
 
 class RenderRefuses : public ::testing::TestWithParam<BadInput> {
 protected:
@@ -79,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"setting that is not a number", {"--set", "PARAM_OUTPUT_GAIN=loud", "good.wav", "OUT"},
                                2, "not a number"},
                       BadInput{"output over the input", {"good.wav", "good.wav"}, 2, "INPUT"},
+                      BadInput{"empty preset name", {"--preset", "", "good.wav", "OUT"}, 2, "--preset"},
+                      BadInput{"demo with files", {"--demo", "--quiet", "good.wav", "OUT"}, 2, "--demo"},
+                      BadInput{"seed that is not a whole number", {"--seed", "1.5", "good.wav", "OUT"}, 2, "--seed"},
                       BadInput{"output folder missing", {"good.wav", "/nonexistent-folder/out.wav"}, 8,
                                "nonexistent-folder"},
                       BadInput{"not a plug-in library", {"--plugin", "notes.wav", "good.wav", "OUT"}, 9, "plug-in"}),
@@ -95,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"value above the range", {"--set", "PARAM_OUTPUT_GAIN=6", "good.wav", "OUT"}, 7,
                                "-48 to 0"},
                       BadInput{"value below the range", {"--set", "PARAM_GATE_RELEASE=5", "good.wav", "OUT"}, 7,
-                               "10 to 250"}),
+                               "10 to 250"},
+                      BadInput{"value just beyond the range", {"--set", "PARAM_OUTPUT_GAIN=-48.0000001", "good.wav",
+                               "OUT"}, 7, "-48.0000001 is outside its range -48 to 0 dB"}),
     caseName);
 #endif
 

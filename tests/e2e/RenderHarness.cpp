@@ -1,13 +1,16 @@
 #include "RenderHarness.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,13 +20,6 @@ extern char** environ;
 
 namespace dynara::e2e {
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 int bitsOf(int format) {
     switch (format & SF_FORMAT_SUBMASK) {
@@ -47,7 +43,9 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(root_, ignored);
 }
 
-RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+RunningRender::RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                             const std::string* standardInput)
+    : folder_(workingFolder) {
     const std::string outPath = workingFolder + "/.stdout";
     const std::string errPath = workingFolder + "/.stderr";
     std::vector<std::string> words{DYNARA_RENDER_PATH};
@@ -56,25 +54,70 @@ RenderRun runRender(const std::vector<std::string>& arguments, const std::string
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    int feed[2] = {-1, -1};
+    if (standardInput != nullptr && ::pipe(feed) != 0) throw std::runtime_error("cannot make a pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (standardInput != nullptr) {
+        posix_spawn_file_actions_adddup2(&actions, feed[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, feed[0]);
+        posix_spawn_file_actions_addclose(&actions, feed[1]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The tool writes the built-in programme into its working folder.
     posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    // The signals a user stops a render with reach it as they would from a terminal, even when
+    // the tests themselves run with some of them ignored (under nohup).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopping, signal);
+    posix_spawnattr_setsigdefault(&attributes, &stopping);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, DYNARA_RENDER_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, DYNARA_RENDER_PATH, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    if (standardInput != nullptr) {
+        ::close(feed[0]);
+        // The tool reads all of its input before it writes anything, so this cannot block for ever.
+        const char* bytes = standardInput->data();
+        for (std::size_t left = standardInput->size(); spawned == 0 && left > 0;) {
+            const ssize_t put = ::write(feed[1], bytes, left);
+            if (put <= 0) break;
+            bytes += put;
+            left -= static_cast<std::size_t>(put);
+        }
+        ::close(feed[1]);
+    }
+    if (spawned == 0) child_ = child;
+}
+
+RunningRender::~RunningRender() {
+    if (child_ > 0) finish();
+}
+
+RenderRun RunningRender::finish() {
     RenderRun run;
-    if (spawned != 0) return run;
+    if (child_ <= 0) return run;
     int status = 0;
-    ::waitpid(child, &status, 0);
+    ::waitpid(child_, &status, 0);
+    child_ = -1;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = slurp(outPath);
-    run.err = slurp(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
+    run.out = readBytes(folder_ + "/.stdout");
+    run.err = readBytes(folder_ + "/.stderr");
+    std::filesystem::remove(folder_ + "/.stdout");
+    std::filesystem::remove(folder_ + "/.stderr");
     return run;
+}
+
+RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                    const std::string* standardInput) {
+    return RunningRender(arguments, workingFolder, standardInput).finish();
 }
 
 void writeAudio(const std::string& path, const Audio& audio) {
@@ -84,6 +127,12 @@ void writeAudio(const std::string& path, const Audio& audio) {
     info.format = audio.format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr) throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
+    for (const auto& [kind, text] : audio.strings) sf_set_string(file, kind, text.c_str());
+    if (!audio.broadcastDescription.empty()) {
+        SF_BROADCAST_INFO broadcast{};
+        audio.broadcastDescription.copy(broadcast.description, sizeof broadcast.description);
+        sf_command(file, SFC_SET_BROADCAST_INFO, &broadcast, sizeof broadcast);
+    }
     const int bits = bitsOf(audio.format);
     if (bits > 0) {
         // Integers are written exactly: the test material is made on the file's own grid.
@@ -109,6 +158,13 @@ Audio readAudio(const std::string& path) {
     audio.rate = info.samplerate;
     audio.channels = info.channels;
     audio.format = info.format;
+    for (int kind = SF_STR_FIRST; kind <= SF_STR_LAST; ++kind) {
+        if (const char* text = sf_get_string(file, kind)) audio.strings.emplace_back(kind, text);
+    }
+    SF_BROADCAST_INFO broadcast{};
+    if (sf_command(file, SFC_GET_BROADCAST_INFO, &broadcast, sizeof broadcast) == SF_TRUE) {
+        audio.broadcastDescription.assign(broadcast.description, strnlen(broadcast.description, sizeof broadcast.description));
+    }
     audio.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
     const int bits = bitsOf(info.format);
     if (bits > 0) {
@@ -122,10 +178,30 @@ Audio readAudio(const std::string& path) {
     return audio;
 }
 
+std::string readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string testNameOf(std::string description) {
+    for (char& c : description) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return description;
+}
+
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
 Audio bursts(int rate, int channels, int format, double seconds, double levelDb) {
-    Audio audio{rate, channels, format, {}};
+    Audio audio{rate, channels, format, {}, {}, {}};
     const auto frames = static_cast<std::int64_t>(seconds * rate);
     audio.samples.assign(static_cast<std::size_t>(frames * channels), 0.0);
     const double peak = std::pow(10.0, levelDb / 20.0);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dynara::e2e {
@@ -21,6 +22,8 @@ struct Audio {
     int channels = 0;
     int format = 0;              // libsndfile format code
     std::vector<double> samples; // interleaved, full scale 1.0; integers exactly n / 2^(bits-1)
+    std::vector<std::pair<int, std::string>> strings;  // libsndfile's string tags
+    std::string broadcastDescription;                   // the broadcast chunk's, empty for none
 
     std::int64_t frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
     double at(std::int64_t frame, int channel) const {
@@ -41,8 +44,33 @@ private:
     std::string root_;
 };
 
-// Runs dynara-render with the arguments in `workingFolder`.
-RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder);
+// Runs dynara-render with the arguments in `workingFolder`; `standardInput`, when given, is fed
+// to it through a pipe (else its standard input is empty).
+RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                    const std::string* standardInput = nullptr);
+
+// A render left running, for tests that interrupt it.
+class RunningRender {
+public:
+    RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                  const std::string* standardInput = nullptr);
+    ~RunningRender();
+    RunningRender(const RunningRender&) = delete;
+    RunningRender& operator=(const RunningRender&) = delete;
+    int pid() const { return child_; }
+    // Waits for the end; an exit by signal S gives 128 + S.
+    RenderRun finish();
+
+private:
+    std::string folder_;
+    int child_ = -1;
+};
+
+std::string readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
+bool contains(const std::string& text, const std::string& part);
+// A test name made of a case's description: letters and digits, the rest '_'.
+std::string testNameOf(std::string description);
 
 void writeAudio(const std::string& path, const Audio& audio);
 Audio readAudio(const std::string& path);

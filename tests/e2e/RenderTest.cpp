@@ -174,7 +174,7 @@ TEST_F(Render, TheGateLowersAPassageBelowItsThreshold) {
 }
 
 TEST_F(Render, CountsTheSamplesClippedWhenWritingIntegers) {
-    Audio input{48000, 1, floatWav, std::vector<double>(4800, 0.5)};
+    Audio input{48000, 1, floatWav, std::vector<double>(4800, 0.5), {}, {}};
     for (int i = 0; i < 7; ++i) input.samples[static_cast<std::size_t>(1000 + i * 100)] = 1.5;
     writeAudio(folder_.path("in.wav"), input);
     const RenderRun run = runRender({"--bypass", "--sample-format", "16", folder_.path("in.wav"),
@@ -182,24 +182,26 @@ TEST_F(Render, CountsTheSamplesClippedWhenWritingIntegers) {
                                     folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(printedValue(run.out, "clipped:"), 7.0) << run.out;
+    EXPECT_NE(run.err.find("warning: 7 samples clipped (peak +3.52 dBFS)"), std::string::npos) << run.err;
     const Audio output = readAudio(folder_.path("out.wav"));
     EXPECT_EQ(output.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     EXPECT_EQ(output.at(1000, 0), 32767.0 / 32768.0);
 }
 
-TEST_F(Render, WithoutFilesRendersTheBuiltInProgrammeThroughLoud) {
-    const RenderRun run = runRender({"--quiet"}, folder_.root());
+TEST_F(Render, TheDemoRendersTheBuiltInProgrammeThroughLoud) {
+    const RenderRun run = runRender({"--quiet", "--demo", "demo"}, folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("preset: \"Loud\""), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("output: " + folder_.path("dynara-default-loud.wav")), std::string::npos) << run.out;
-    const Audio output = readAudio(folder_.path("dynara-default-loud.wav"));
-    const Audio input = readAudio(folder_.path("dynara-default-input.wav"));
+    EXPECT_NE(run.out.find("output: " + folder_.path("demo/dynara-default-loud.wav")), std::string::npos) << run.out;
+    const Audio output = readAudio(folder_.path("demo/dynara-default-loud.wav"));
+    const Audio input = readAudio(folder_.path("demo/dynara-default-input.wav"));
     EXPECT_EQ(output.frames(), input.frames());
     EXPECT_EQ(output.channels, 2);
     for (const char* meter : {"output peak left", "output peak right", "attenuation", "leveler attenuation",
                               "gate energy", "low-level meter", "high-level meter"}) {
         EXPECT_TRUE(std::isfinite(printedValue(run.out, meter))) << meter << " in\n" << run.out;
     }
+    EXPECT_EQ(run.out.find("position"), std::string::npos) << "meter states only with --verbose:\n" << run.out;
 }
 
 TEST_F(Render, ListsThePresetsAndParametersThatExist) {

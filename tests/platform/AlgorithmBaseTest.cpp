@@ -3,6 +3,7 @@
 #include "AlgorithmFixture.h"
 
 #include "CPresetsManager.h"
+#include "OURand.h"
 #include "OrvantaWordConverters.h"
 
 #include <cmath>
@@ -348,6 +349,27 @@ TEST_F(AlgorithmBase, TheFirstEditionHasNoProcessCodeButItsParameters) {
   auto algorithm = Create("ONDM");
   EXPECT_EQ(algorithm->GetParamVector()->size(), 27u);
   EXPECT_EQ(Init(*algorithm), kOrvantaNoProcessCode);
+}
+
+// A host that answers the seed request seeds the instance's random source: OURand of the
+// instance's address gives the seed's value, wherever the instance lives; a host that does not
+// answer, or the instance's end, leaves the address to itself again.
+TEST_F(AlgorithmBase, AHostSeedReplacesTheAddressInTheRandomSource) {
+  auto algorithm = Create("RI2S");
+  const auto address = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(static_cast<cALGORITHM*>(algorithm.get())));
+  const long unseeded = OURand(address);
+  runner.randomSeed = 77;
+  ASSERT_EQ(Init(*algorithm), 0);
+  EXPECT_EQ(OURand(address), OURand(77));
+  EXPECT_NE(OURand(address), unseeded);
+  runner.randomSeed.reset();
+  ASSERT_EQ(algorithm->InitData(), 0);
+  EXPECT_EQ(OURand(address), unseeded);
+  runner.randomSeed = 78;
+  ASSERT_EQ(algorithm->InitData(), 0);
+  EXPECT_EQ(OURand(address), OURand(78));
+  algorithm.reset();
+  EXPECT_EQ(OURand(address), unseeded);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct FakeRunner {
   std::vector<std::uint32_t> states = std::vector<std::uint32_t>(64, 0);
   long muted = -1;
   long answer = 0;
+  std::optional<std::uint32_t> randomSeed;  // answered to kOrvantaExecGetRandomSeed when set
 
   static long Call(long selector, long refCon, void* a, void* b, void*) {
     auto* self = reinterpret_cast<FakeRunner*>(refCon);
@@ -60,6 +62,10 @@ struct FakeRunner {
       }
       case kOrvantaExecSetMute: self->muted = static_cast<long>(reinterpret_cast<std::intptr_t>(a)); return 0;
       case kOrvantaExecReleaseProcessCode: return 0;
+      case kOrvantaExecGetRandomSeed:
+        if (!self->randomSeed) return kOrvantaExecUnknownSelector;
+        *static_cast<std::uint32_t*>(a) = *self->randomSeed;
+        return 0;
       default: return kOrvantaExecUnknownSelector;
     }
   }

@@ -1,17 +1,106 @@
 #include "AudioFile.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace dynara::render {
 namespace {
 
 SNDFILE* handle(void* file) { return static_cast<SNDFILE*>(file); }
+
+bool isStandardStream(const std::string& path) { return path == "-"; }
+
+bool copyAll(int from, int to) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got == 0) return true;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            done += put;
+        }
+    }
+}
+
+// Bytes of one frame for the formats whose data chunk a premature end can be measured in.
+int bytesPerFrame(const AudioFormat& format) {
+    switch (format.sndfileFormat & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8:
+        case SF_FORMAT_ULAW:
+        case SF_FORMAT_ALAW:
+            return format.channels;
+        case SF_FORMAT_PCM_16:
+            return 2 * format.channels;
+        case SF_FORMAT_PCM_24:
+            return 3 * format.channels;
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT:
+            return 4 * format.channels;
+        case SF_FORMAT_DOUBLE:
+            return 8 * format.channels;
+        default:
+            return 0;
+    }
+}
+
+// libsndfile takes the length of a WAV or AIFF file whose data chunk claims more than the file
+// holds from the file, and says so only in its log: "data : 384000 (should be 255971)".
+std::int64_t bytesClaimedBeyondTheFile(SNDFILE* file) {
+    std::vector<char> log(16384);
+    sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
+    std::istringstream lines(std::string(log.data()));
+    for (std::string line; std::getline(lines, line);) {
+        long long claimed = 0;
+        long long present = 0;
+        char chunk[8] = {};
+        if (std::sscanf(line.c_str(), "%7s : %lld (should be %lld)", chunk, &claimed, &present) != 3) continue;
+        if (std::strcmp(chunk, "data") != 0 && std::strcmp(chunk, "SSND") != 0) continue;
+        // A stream written to a pipe has a placeholder for its length, not a claim.
+        if (claimed >= 0x7FFFF000LL) return 0;
+        return std::max(0LL, claimed - present);
+    }
+    return 0;
+}
+
+AudioTags readTags(SNDFILE* file) {
+    AudioTags tags;
+    for (int kind = SF_STR_FIRST; kind <= SF_STR_LAST; ++kind) {
+        if (const char* text = sf_get_string(file, kind)) tags.strings.emplace_back(kind, text);
+    }
+    SF_BROADCAST_INFO broadcast{};
+    if (sf_command(file, SFC_GET_BROADCAST_INFO, &broadcast, sizeof broadcast) == SF_TRUE) {
+        const auto* bytes = reinterpret_cast<const char*>(&broadcast);
+        tags.broadcastInfo.assign(bytes, bytes + sizeof broadcast);
+    }
+    return tags;
+}
+
+// Containers that hold no such tags refuse them; the audio matters more than its labels.
+void writeTags(SNDFILE* file, const AudioTags& tags) {
+    for (const auto& [kind, text] : tags.strings) sf_set_string(file, kind, text.c_str());
+    if (tags.broadcastInfo.size() == sizeof(SF_BROADCAST_INFO)) {
+        SF_BROADCAST_INFO broadcast{};
+        std::memcpy(&broadcast, tags.broadcastInfo.data(), sizeof broadcast);
+        sf_command(file, SFC_SET_BROADCAST_INFO, &broadcast, sizeof broadcast);
+    }
+}
 
 }  // namespace
 
@@ -41,53 +130,96 @@ int sampleFormatFromName(const std::string& name) {
 
 std::unique_ptr<AudioReader> AudioReader::open(const std::string& path, std::string& error) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr) {
-        // libsndfile says "System error" for a missing file; say what the user can act on.
-        FILE* probe = std::fopen(path.c_str(), "rb");
-        if (probe == nullptr) {
-            error = "cannot open '" + path + "': " + std::strerror(errno);
+    SNDFILE* file = nullptr;
+    std::string name = path;
+    if (isStandardStream(path)) {
+        name = "standard input";
+        struct stat status {};
+        int fd = -1;
+        if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
+            fd = ::dup(STDIN_FILENO);
         } else {
-            std::fclose(probe);
-            error = "cannot read '" + path + "' as audio: " + sf_strerror(nullptr);
+            fd = createUnnamedFile(error);
+            if (fd < 0) return nullptr;
+            if (!copyAll(STDIN_FILENO, fd) || ::lseek(fd, 0, SEEK_SET) != 0) {
+                error = std::string("cannot read standard input: ") + std::strerror(errno);
+                ::close(fd);
+                return nullptr;
+            }
         }
-        return nullptr;
+        file = fd >= 0 ? sf_open_fd(fd, SFM_READ, &info, SF_TRUE) : nullptr;
+        if (file == nullptr) {
+            if (fd >= 0) ::close(fd);
+            error = "cannot read standard input as audio: " + std::string(sf_strerror(nullptr));
+            return nullptr;
+        }
+    } else {
+        file = sf_open(path.c_str(), SFM_READ, &info);
+        if (file == nullptr) {
+            // libsndfile says "System error" for a missing file; say what the user can act on.
+            FILE* probe = std::fopen(path.c_str(), "rb");
+            if (probe == nullptr) {
+                error = "cannot open '" + path + "': " + std::strerror(errno);
+            } else {
+                std::fclose(probe);
+                error = "cannot read '" + path + "' as audio: " + sf_strerror(nullptr);
+            }
+            return nullptr;
+        }
     }
     if (info.channels < 1 || info.frames < 0) {
         sf_close(file);
-        error = "'" + path + "' holds no audio channels";
+        error = "'" + name + "' holds no audio channels";
         return nullptr;
     }
     const AudioFormat format{info.samplerate, info.channels, info.format};
-    return std::unique_ptr<AudioReader>(new AudioReader(file, format, info.frames, path));
+    std::unique_ptr<AudioReader> reader(new AudioReader(file, format, name));
+    reader->tags_ = readTags(file);
+    if (info.frames != SF_COUNT_MAX) reader->declaredFrames_ = info.frames;
+    return reader;
 }
 
-AudioReader::AudioReader(void* file, const AudioFormat& format, std::int64_t frames, std::string path)
-    : file_(file), format_(format), frames_(frames), path_(std::move(path)) {}
+AudioReader::AudioReader(void* file, const AudioFormat& format, std::string name)
+    : file_(file), format_(format), name_(std::move(name)) {}
 
 AudioReader::~AudioReader() { sf_close(handle(file_)); }
 
 std::int64_t AudioReader::read(float* interleaved, std::int64_t count, std::string& error) {
     const int channels = format_.channels;
-    sf_count_t got = 0;
-    if (format_.integerBits() > 0) {
-        // Integers arrive left-aligned in 32 bits; 2^-31 maps them onto the float scale exactly.
-        integers_.resize(static_cast<std::size_t>(count * channels));
-        got = sf_readf_int(handle(file_), integers_.data(), count);
-        for (sf_count_t i = 0; i < got * channels; ++i) {
-            interleaved[i] = static_cast<float>(static_cast<double>(integers_[static_cast<std::size_t>(i)]) * 0x1p-31);
+    const bool integers = format_.integerBits() > 0;
+    if (integers) integers_.resize(static_cast<std::size_t>(count * channels));
+    // A decoder may hand out fewer frames than asked before its end: ask until it gives none.
+    std::int64_t done = 0;
+    while (done < count) {
+        sf_count_t got = 0;
+        if (integers) {
+            // Integers arrive left-aligned in 32 bits; 2^-31 maps them onto the float scale exactly.
+            got = sf_readf_int(handle(file_), integers_.data(), count - done);
+            integersToFloats(integers_.data(), interleaved + done * channels,
+                             static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * channels));
+        } else {
+            got = sf_readf_float(handle(file_), interleaved + done * channels, count - done);
         }
-    } else {
-        got = sf_readf_float(handle(file_), interleaved, count);
+        if (sf_error(handle(file_)) != SF_ERR_NO_ERROR) {
+            error = "decoding '" + name_ + "' failed after " + std::to_string(framesRead_ + done) +
+                    " frames: " + sf_strerror(handle(file_));
+            return -1;
+        }
+        if (got <= 0) break;
+        done += got;
     }
-    if (got < count && sf_error(handle(file_)) != SF_ERR_NO_ERROR) {
-        error = "reading '" + path_ + "' failed: " + sf_strerror(handle(file_));
-        return -1;
-    }
-    return got;
+    framesRead_ += done;
+    return done;
+}
+
+std::int64_t AudioReader::missingFrames() const {
+    if (declaredFrames_ && *declaredFrames_ > framesRead_) return *declaredFrames_ - framesRead_;
+    const int frameBytes = bytesPerFrame(format_);
+    return frameBytes > 0 ? bytesClaimedBeyondTheFile(handle(file_)) / frameBytes : 0;
 }
 
 std::unique_ptr<AudioWriter> AudioWriter::create(const std::string& path, const AudioFormat& format,
+                                                 const AudioTags& tags, const WriteSettings& settings,
                                                  std::string& error) {
     SF_INFO info{};
     info.samplerate = format.sampleRate;
@@ -97,51 +229,49 @@ std::unique_ptr<AudioWriter> AudioWriter::create(const std::string& path, const 
         error = "cannot write '" + path + "': this kind of file cannot hold this sample format";
         return nullptr;
     }
-    const std::string partial = path + ".partial";
-    SNDFILE* file = sf_open(partial.c_str(), SFM_WRITE, &info);
+    std::unique_ptr<PartialFile> partial;
+    int spoolFd = -1;
+    if (isStandardStream(path)) {
+        spoolFd = createUnnamedFile(error);
+        if (spoolFd < 0) return nullptr;
+    } else {
+        partial = PartialFile::create(path, error);
+        if (!partial) return nullptr;
+    }
+    SNDFILE* file = sf_open_fd(partial ? partial->descriptor() : spoolFd, SFM_WRITE, &info, SF_FALSE);
     if (file == nullptr) {
         error = "cannot create '" + path + "': " + sf_strerror(nullptr);
+        if (spoolFd >= 0) ::close(spoolFd);
         return nullptr;
     }
-    return std::unique_ptr<AudioWriter>(new AudioWriter(file, format, path));
+    writeTags(file, tags);
+    return std::unique_ptr<AudioWriter>(new AudioWriter(file, format, path, std::move(partial), spoolFd, settings));
 }
 
-AudioWriter::AudioWriter(void* file, const AudioFormat& format, std::string path)
-    : file_(file), format_(format), path_(std::move(path)), partialPath_(path_ + ".partial") {}
+AudioWriter::AudioWriter(void* file, const AudioFormat& format, std::string path, std::unique_ptr<PartialFile> partial,
+                         int spoolFd, const WriteSettings& settings)
+    : file_(file),
+      format_(format),
+      path_(std::move(path)),
+      partial_(std::move(partial)),
+      spoolFd_(spoolFd),
+      quantiser_(format.integerBits(), settings.dither && format.integerBits() > 0 && format.integerBits() <= 16,
+                 settings.ditherSeed) {}
 
 AudioWriter::~AudioWriter() {
-    if (file_ == nullptr) return;
-    sf_close(handle(file_));
-    std::remove(partialPath_.c_str());
+    if (file_ != nullptr) sf_close(handle(file_));
+    if (spoolFd_ >= 0) ::close(spoolFd_);
 }
 
 bool AudioWriter::write(const float* interleaved, std::int64_t count, std::string& error) {
-    const int channels = format_.channels;
-    const int bits = format_.integerBits();
+    const auto samples = static_cast<std::size_t>(count * format_.channels);
     sf_count_t written = 0;
-    if (bits > 0) {
-        // Round at the file's own depth, then align left for libsndfile, which drops the low bits.
-        const double scale = std::ldexp(1.0, bits - 1);
-        const double highest = scale - 1.0;
-        const double lowest = -scale;
-        const int shift = 32 - bits;
-        integers_.resize(static_cast<std::size_t>(count * channels));
-        for (std::int64_t i = 0; i < count * channels; ++i) {
-            double value = std::nearbyint(static_cast<double>(interleaved[i]) * scale);
-            if (value > highest) {
-                value = highest;
-                ++clipped_;
-            } else if (value < lowest) {
-                value = lowest;
-                ++clipped_;
-            } else if (std::isnan(value)) {
-                value = 0.0;
-            }
-            const auto integer = static_cast<std::int64_t>(value);
-            integers_[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::uint32_t>(integer) << shift);
-        }
+    if (format_.integerBits() > 0) {
+        integers_.resize(samples);
+        quantiser_.convert(interleaved, integers_.data(), samples, statistics_);
         written = sf_writef_int(handle(file_), integers_.data(), count);
     } else {
+        statistics_.add(floatStatistics(interleaved, samples));
         written = sf_writef_float(handle(file_), interleaved, count);
     }
     if (written != count) {
@@ -156,20 +286,19 @@ bool AudioWriter::commit(std::string& error) {
     file_ = nullptr;
     if (closed != 0) {
         error = "writing '" + path_ + "' failed: " + sf_error_number(closed);
-    } else if (std::rename(partialPath_.c_str(), path_.c_str()) != 0) {
-        error = "cannot write '" + path_ + "': " + std::strerror(errno);
-    } else {
-        return true;
+        return false;
     }
-    std::remove(partialPath_.c_str());
-    return false;
+    if (partial_) return partial_->commit(error);
+    if (::lseek(spoolFd_, 0, SEEK_SET) != 0 || !copyAll(spoolFd_, STDOUT_FILENO)) {
+        error = std::string("writing to standard output failed: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
-bool writeAudioFile(const std::string& path, const AudioData& data, std::int64_t& clipped, std::string& error) {
-    auto writer = AudioWriter::create(path, data.format, error);
-    if (!writer || !writer->write(data.samples.data(), data.frames(), error) || !writer->commit(error)) return false;
-    clipped = writer->clipped();
-    return true;
+bool writeAudioFile(const std::string& path, const AudioData& data, std::string& error) {
+    auto writer = AudioWriter::create(path, data.format, {}, {}, error);
+    return writer && writer->write(data.samples.data(), data.frames(), error) && writer->commit(error);
 }
 
 }  // namespace dynara::render

@@ -4,7 +4,11 @@
 #include "DefaultProgram.h"
 #include "ExitCode.h"
 #include "HostInstance.h"
+#include "MeterReport.h"
+#include "OutputFormat.h"
+#include "PartialFile.h"
 #include "PluginLibrary.h"
+#include "PluginSettings.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 
@@ -13,9 +17,11 @@
 
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <random>
 #include <string>
 
 namespace {
@@ -27,14 +33,16 @@ using dynara::host::PluginLibrary;
 
 constexpr int lowestSampleRate = 2000;
 constexpr int highestSampleRate = 192000;
-constexpr const char* defaultPreset = "Loud";
-constexpr const char* defaultInputName = "dynara-default-input.wav";
-constexpr const char* defaultOutputName = "dynara-default-loud.wav";
+constexpr const char* demoPreset = "Loud";
+constexpr const char* demoInputName = "dynara-default-input.wav";
+constexpr const char* demoOutputName = "dynara-default-loud.wav";
 
 int fail(int code, const std::string& message) {
     std::fprintf(stderr, "error: %s\n", message.c_str());
     return code;
 }
+
+void warn(const std::string& message) { std::fprintf(stderr, "warning: %s\n", message.c_str()); }
 
 int exitCodeFor(const HostError& error) {
     switch (error.kind) {
@@ -62,32 +70,10 @@ constexpr std::uint32_t subComponentFor(int channels) {
     return channels == 1 ? OUFourCC("RI2M") : OUFourCC("RI2S");
 }
 
-int listPresets(HostInstance& instance) {
-    for (const std::string& name : instance.presetNames()) std::printf("\"%s\"\n", name.c_str());
-    return exitSuccess;
-}
-
-int listParameters(HostInstance& instance) {
-    std::printf("%-22s %-14s %10s %10s %10s  %s\n", "name", "label", "minimum", "maximum", "default", "units");
-    for (const auto& parameter : instance.parameters()) {
-        if (!parameter.savable) continue;  // the meters are read, not set
-        std::printf("%-22s %-14s %10g %10g %10g  %s\n", parameter.name.c_str(),
-                    ("\"" + parameter.label + "\"").c_str(), parameter.minimum, parameter.maximum,
-                    instance.parameterValue(parameter.index).value_or(NAN), parameter.units.c_str());
-    }
-    return exitSuccess;
-}
-
-void printMeters(const HostInstance& instance) {
-    std::printf("meters (hold values since the start):\n");
-    for (const auto& meter : instance.meters()) {
-        // A level beyond the meter's scale has no position on it.
-        const std::string position = std::isfinite(meter.state)
-                                         ? "position " + std::to_string(static_cast<int>(std::lround(meter.state))) +
-                                               " of 1000"
-                                         : "beyond the meter's scale";
-        std::printf("  %-20s %8.2f dB   (%s)\n", meter.name.c_str(), meter.holdDb, position.c_str());
-    }
+std::string decibelText(double linear) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.2f dBFS", 20.0 * std::log10(linear));
+    return text;
 }
 
 // What stopped a render, with the exit status it gives.
@@ -110,7 +96,9 @@ bool render(HostInstance& instance, AudioReader& reader, AudioWriter& writer, co
         std::max<std::int64_t>(options.blockSize, rate / 20 / options.blockSize * options.blockSize);
     std::vector<float> input(static_cast<std::size_t>(chunk * channels));
     std::vector<float> output(input.size());
-    ProgressBar progress(reader.frames() + silenceToRun, rate, !options.quiet);
+    // A stream of unknown length has no bar to fill.
+    const std::int64_t total = reader.declaredFrames().value_or(0);
+    ProgressBar progress(total + silenceToRun, rate, !options.quiet && total > 0);
     std::int64_t done = 0;
     bool inputEnded = false;
     std::string error;
@@ -151,109 +139,160 @@ bool render(HostInstance& instance, AudioReader& reader, AudioWriter& writer, co
     return true;
 }
 
-int run(const RenderOptions& options) {
-    const bool builtIn = options.inputPath.empty() && !options.listPresets && !options.listParams;
-    std::string inputPath = options.inputPath;
-    std::string outputPath = options.outputPath;
-    std::string error;
-    if (builtIn) {
-        // The built-in programme goes into a file of its own first, so it can be listened to.
-        inputPath = std::filesystem::absolute(defaultInputName).string();
-        outputPath = std::filesystem::absolute(defaultOutputName).string();
-        std::int64_t unused = 0;
-        if (!writeAudioFile(inputPath, makeDefaultProgram(), unused, error)) return fail(exitOutputUnwritable, error);
+// The warnings a user must see even when the report goes unread, on standard error as sox gives them.
+void warnAfterRender(const AudioReader& reader, const AudioFormat& outputFormat, const SampleStatistics& written) {
+    if (const std::int64_t missing = reader.missingFrames(); missing > 0) {
+        warn("'" + reader.name() + "' ended early: " + std::to_string(missing) +
+             " frames it claims were missing; rendered the " + std::to_string(reader.framesRead()) + " it holds");
     }
+    if (written.beyondFullScale == 0) return;
+    const std::string count = std::to_string(written.beyondFullScale);
+    if (outputFormat.integerBits() > 0) {
+        warn(count + " samples clipped (peak " + decibelText(written.peak) +
+             "); lower PARAM_OUTPUT_GAIN or write float with --sample-format float");
+    } else {
+        warn(count + " samples beyond full scale (peak " + decibelText(written.peak) +
+             "); they clip when played or converted to integers: lower PARAM_OUTPUT_GAIN");
+    }
+}
+
+struct Job {
+    std::string inputPath;
+    std::string outputPath;
+    std::optional<std::string> preset;
+    bool demo = false;
+};
+
+int run(const RenderOptions& options) {
+    Job job{options.inputPath, options.outputPath, options.preset, false};
+    std::string error;
+    if (options.demoFolder) {
+        // The built-in programme goes into a file of its own first, so it can be listened to.
+        std::error_code made;
+        std::filesystem::create_directories(*options.demoFolder, made);
+        const std::filesystem::path folder = std::filesystem::absolute(*options.demoFolder);
+        job = {(folder / demoInputName).string(), (folder / demoOutputName).string(),
+               options.preset.value_or(demoPreset), true};
+        if (!writeAudioFile(job.inputPath, makeDefaultProgram(), error)) return fail(exitOutputUnwritable, error);
+    }
+    const bool listing = options.listPresets || options.listParams;
     std::unique_ptr<AudioReader> reader;
     AudioFormat format{48000, 2, 0};  // what the lists are made for without an input
-    if (!inputPath.empty()) {
-        reader = AudioReader::open(inputPath, error);
+    if (!listing) {
+        reader = AudioReader::open(job.inputPath, error);
         if (!reader) return fail(exitInputUnreadable, error);
         format = reader->format();
     }
+    const std::string inputName = reader ? reader->name() : job.inputPath;
     const int channels = format.channels;
     const int rate = format.sampleRate;
     if (channels != 1 && channels != 2) {
-        return fail(exitUnsupportedInput, "'" + inputPath + "' has " + std::to_string(channels) +
+        return fail(exitUnsupportedInput, "'" + inputName + "' has " + std::to_string(channels) +
                                               " channels; Dynara takes mono or stereo");
     }
     if (rate < lowestSampleRate || rate > highestSampleRate) {
-        return fail(exitUnsupportedInput, "'" + inputPath + "' is at " + std::to_string(rate) +
-                                              " Hz; Dynara runs at " + std::to_string(lowestSampleRate) + " to " +
+        return fail(exitUnsupportedInput, "'" + inputName + "' is at " + std::to_string(rate) + " Hz; Dynara runs at " +
+                                              std::to_string(lowestSampleRate) + " to " +
                                               std::to_string(highestSampleRate) + " Hz");
     }
 
     // Refuse an output that cannot be written before spending the time to render it.
-    std::error_code sameFileError;
-    if (!builtIn && !outputPath.empty() && std::filesystem::equivalent(inputPath, outputPath, sameFileError)) {
-        return fail(exitUsage, "OUTPUT must not be the INPUT file");
-    }
-    if (!outputPath.empty()) {
-        const std::filesystem::path folder = std::filesystem::absolute(outputPath).parent_path();
-        if (!std::filesystem::is_directory(folder)) {
-            return fail(exitOutputUnwritable, "cannot write '" + outputPath + "': the folder '" + folder.string() +
-                                                  "' does not exist");
+    const bool toStandardOutput = job.outputPath == standardStream;
+    AudioFormat outputFormat = format;
+    if (!listing) {
+        if (!toStandardOutput) {
+            std::error_code sameFileError;
+            if (job.inputPath != standardStream &&
+                std::filesystem::equivalent(job.inputPath, job.outputPath, sameFileError)) {
+                return fail(exitUsage, "OUTPUT must not be the INPUT file");
+            }
+            const std::filesystem::path folder = std::filesystem::absolute(job.outputPath).parent_path();
+            if (!std::filesystem::is_directory(folder)) {
+                return fail(exitOutputUnwritable, "cannot write '" + job.outputPath + "': the folder '" +
+                                                      folder.string() + "' does not exist");
+            }
+            if (!checkOutputPath(job.outputPath, error)) return fail(exitOutputUnwritable, error);
         }
+        outputFormat.sndfileFormat =
+            outputFormatFor(job.outputPath, format.sndfileFormat, options.sampleFormat, channels, rate, error);
+        if (outputFormat.sndfileFormat == 0) return fail(exitOutputUnwritable, error);
     }
 
     const std::string pluginPath = options.pluginPath.empty() ? installedPluginPath() : options.pluginPath;
     auto library = PluginLibrary::open(pluginPath, error);
     if (!library) return fail(exitPluginFailure, error);
     HostError hostError;
-    auto instance = HostInstance::create(*library, subComponentFor(channels), rate, hostError);
+    auto instance = HostInstance::create(*library, subComponentFor(channels), rate, hostError, options.seed);
     if (!instance) return fail(exitPluginFailure, hostError.message);
-    if (options.listPresets) return listPresets(*instance);
-    if (options.listParams) return listParameters(*instance);
-
-    const std::string preset = options.preset.value_or(builtIn ? defaultPreset : "");
-    if (!preset.empty() && !instance->loadPreset(preset, hostError)) {
+    if (options.listPresets) {
+        for (const std::string& name : instance->presetNames()) std::printf("\"%s\"\n", name.c_str());
+        return exitSuccess;
+    }
+    AppliedSettings applied;
+    if (!applySettings(*instance, job.preset, options, applied, hostError)) {
         return fail(exitCodeFor(hostError), hostError.message);
     }
-    std::string settingsText;
-    for (const auto& [name, value] : options.settings) {
-        double applied = 0.0;
-        if (!instance->setParameter(name, value, applied, hostError)) {
-            return fail(exitCodeFor(hostError), hostError.message);
-        }
-        char text[128];
-        std::snprintf(text, sizeof text, "%s%s=%g", settingsText.empty() ? "" : ", ", name.c_str(), applied);
-        settingsText += text;
+    if (options.listParams) {
+        listParameters(stdout, *instance);
+        return exitSuccess;
     }
     if (options.bypass && !instance->setBypass(true, hostError)) return fail(exitPluginFailure, hostError.message);
 
-    AudioFormat outputFormat = format;
-    if (options.sampleFormat != 0) {
-        outputFormat.sndfileFormat = (format.sndfileFormat & SF_FORMAT_TYPEMASK) | options.sampleFormat;
-    }
-    auto writer = AudioWriter::create(outputPath, outputFormat, error);
+    // As in sox: dither where samples are made or lose depth, never on a bypass that keeps them.
+    const int inputBits = format.integerBits();
+    const int outputBits = outputFormat.integerBits();
+    WriteSettings writing;
+    writing.dither = options.dither && (!options.bypass || inputBits == 0 || inputBits > outputBits);
+    writing.ditherSeed = options.seed ? *options.seed : std::random_device{}();
+    auto writer = AudioWriter::create(job.outputPath, outputFormat, reader->tags(), writing, error);
     if (!writer) return fail(exitOutputUnwritable, error);
     RenderFailure failure;
     if (!render(*instance, *reader, *writer, options, failure)) return fail(failure.exitCode, failure.message);
     if (!writer->commit(error)) return fail(exitOutputUnwritable, error);
+    warnAfterRender(*reader, outputFormat, writer->statistics());
 
-    std::printf("%s: %lld frames, %d Hz, %s, %s\n", inputPath.c_str(), static_cast<long long>(reader->frames()), rate,
-                channels == 1 ? "mono" : "stereo", builtIn ? "built-in programme" : "input");
-    std::printf("preset: %s%s\n", preset.empty() ? "(none)" : ("\"" + preset + "\"").c_str(),
-                options.bypass ? ", bypassed" : "");
-    if (!settingsText.empty()) std::printf("settings: %s\n", settingsText.c_str());
-    std::printf("latency: %d samples, %s\n", instance->latency(),
-                options.compensate ? "compensated (output aligned with the input)" : "not compensated");
-    std::printf("output: %s\n", std::filesystem::absolute(outputPath).string().c_str());
+    // With the audio on standard output, the report goes to standard error.
+    std::FILE* report = toStandardOutput ? stderr : stdout;
+    std::fprintf(report, "%s: %lld frames, %d Hz, %s, %s\n", inputName.c_str(),
+                 static_cast<long long>(reader->framesRead()), rate, channels == 1 ? "mono" : "stereo",
+                 job.demo ? "built-in programme" : "input");
+    std::fprintf(report, "preset: %s%s\n", applied.preset.empty() ? "(none)" : ("\"" + applied.preset + "\"").c_str(),
+                 options.bypass ? ", bypassed" : "");
+    if (!applied.text.empty()) std::fprintf(report, "settings: %s\n", applied.text.c_str());
+    std::fprintf(report, "latency: %d samples, %s\n", instance->latency(),
+                 options.compensate ? "compensated (output aligned with the input)" : "not compensated");
+    std::fprintf(report, "output: %s\n",
+                 toStandardOutput ? "standard output" : std::filesystem::absolute(job.outputPath).string().c_str());
+    const bool dithered = writing.dither && outputBits > 0 && outputBits <= 16;
     if (outputFormat.integerBits() > 0) {
-        std::printf("clipped: %lld samples beyond full scale\n", static_cast<long long>(writer->clipped()));
+        std::fprintf(report, "clipped: %lld samples beyond full scale%s\n",
+                     static_cast<long long>(writer->statistics().beyondFullScale),
+                     dithered ? " (dithered at the output's depth)" : "");
     }
-    printMeters(*instance);
+    printMeterReport(report, *instance, options.verbose);
     return exitSuccess;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG and gets its message, instead of SIGXFSZ
+    // ending the tool without one.
+    std::signal(SIGXFSZ, SIG_IGN);
     RenderOptions options;
     std::string error;
     if (!parseRenderOptions(argc, argv, options, error)) return fail(exitUsage, error);
     if (options.help) {
         std::fputs(renderUsage(), stdout);
         return exitSuccess;
+    }
+    if (options.version) {
+        std::printf("dynara-render %s (%s)\n", DYNARA_VERSION, sf_version_string());
+        return exitSuccess;
+    }
+    if (options.nothingAsked()) {
+        std::fputs(renderUsage(), stderr);
+        return exitUsage;
     }
     try {
         return run(options);

@@ -1,6 +1,7 @@
 // The command line of dynara-render.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,20 +9,33 @@
 
 namespace dynara::render {
 
+// "-" as INPUT or OUTPUT: standard input or output.
+inline constexpr const char* standardStream = "-";
+
 struct RenderOptions {
-    std::string inputPath;   // empty: render the built-in programme
+    std::string inputPath;
     std::string outputPath;
+    std::optional<std::string> demoFolder;  // --demo [DIR]: render the built-in programme there
     std::optional<std::string> preset;
     std::vector<std::pair<std::string, double>> settings;  // --set NAME=VALUE, in order
     bool bypass = false;
     bool compensate = true;
     int blockSize = 512;
     int sampleFormat = 0;    // libsndfile sample-format code; 0 keeps the input's
+    bool dither = true;      // on integer output of 16 bits or fewer
+    std::optional<std::uint32_t> seed;  // --seed N: the same bytes on every run
     std::string pluginPath;  // empty: the Dynara library installed beside the tool
     bool listPresets = false;
     bool listParams = false;
     bool help = false;
+    bool version = false;
     bool quiet = false;      // no progress bar
+    bool verbose = false;    // the meter states as well
+
+    // Nothing to render or list: the usage goes to standard error.
+    bool nothingAsked() const {
+        return inputPath.empty() && !demoFolder && !listPresets && !listParams && !help && !version;
+    }
 };
 
 inline constexpr int maximumBlockSize = 8192;
@@ -30,5 +44,9 @@ inline constexpr int maximumBlockSize = 8192;
 bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error);
 
 const char* renderUsage();
+
+// The text without the blanks (spaces, tabs) around it: names and numbers on the command line
+// are taken so.
+std::string withoutBlanks(const std::string& text);
 
 }  // namespace dynara::render

@@ -1,0 +1,141 @@
+// dynara-render from the outside, as a user times it: ten minutes of stereo at 48000 Hz (the
+// built-in programme over and over) rendered file to file, reading, processing, converting and
+// writing included, in seconds of audio per second of wall time. Beside it, the sample
+// conversions on their own.
+#include "AudioFile.h"
+#include "DefaultProgram.h"
+#include "SampleConversion.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sndfile.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace dynara::render;
+
+constexpr double programmeSeconds = 600.0;
+
+// The input files, made once in a private folder: 16-bit and float WAV.
+struct Inputs {
+    std::string folder;
+    std::string pcm16;
+    std::string floats;
+};
+
+const Inputs& inputs() {
+    static const Inputs made = [] {
+        Inputs files;
+        std::string pattern = (std::filesystem::temp_directory_path() / "dynara-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::exit(1);
+        files.folder = pattern;
+        const AudioData once = makeDefaultProgram();
+        AudioData whole;
+        whole.format = once.format;
+        const auto frames = static_cast<std::size_t>(programmeSeconds * once.format.sampleRate);
+        whole.samples.resize(frames * 2);
+        for (std::size_t i = 0; i < whole.samples.size(); ++i) whole.samples[i] = once.samples[i % once.samples.size()];
+        std::string error;
+        files.pcm16 = files.folder + "/in16.wav";
+        files.floats = files.folder + "/infloat.wav";
+        whole.format.sndfileFormat = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        if (!writeAudioFile(files.pcm16, whole, error)) std::exit(1);
+        whole.format.sndfileFormat = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        if (!writeAudioFile(files.floats, whole, error)) std::exit(1);
+        std::atexit([] { std::filesystem::remove_all(inputs().folder); });
+        return files;
+    }();
+    return made;
+}
+
+bool runTool(std::vector<std::string> words) {
+    words.insert(words.begin(), DYNARA_RENDER_PATH);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, DYNARA_RENDER_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// User and system time of the finished children, in seconds: on a busy machine the wall time
+// says more about the others than about the render.
+double childrenCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Argument: 0 renders the 16-bit file to 16 bits (dithered), 1 the float file to float.
+void WholeRender(benchmark::State& state) {
+    const bool floats = state.range(0) == 1;
+    const Inputs& files = inputs();
+    const std::string output = files.folder + (floats ? "/outfloat.wav" : "/out16.wav");
+    double seconds = 0.0;
+    const double cpuBefore = childrenCpuSeconds();
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        if (!runTool({"--quiet", "--preset", "Loud", "--seed", "1", floats ? files.floats : files.pcm16, output})) {
+            state.SkipWithError("dynara-render failed");
+            return;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    const double audio = programmeSeconds * static_cast<double>(state.iterations());
+    state.counters["x_realtime"] = audio / seconds;
+    state.counters["x_realtime_cpu"] = audio / (childrenCpuSeconds() - cpuBefore);
+    state.SetLabel(floats ? "float WAV to float" : "16-bit WAV to 16-bit");
+}
+
+// Argument: the depth; 16 is dithered.
+void Quantise(benchmark::State& state) {
+    const int bits = static_cast<int>(state.range(0));
+    std::vector<float> samples(1 << 16);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i % 2001) / 1000.0f - 1.0f;
+    std::vector<int> words(samples.size());
+    IntegerQuantiser quantiser(bits, bits <= 16, 1);
+    SampleStatistics statistics;
+    for (auto _ : state) {
+        quantiser.convert(samples.data(), words.data(), samples.size(), statistics);
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(samples.size()));
+}
+
+void ReadIntegers(benchmark::State& state) {
+    std::vector<int> words(1 << 16);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = static_cast<int>(i * 2654435761u);
+    std::vector<float> samples(words.size());
+    for (auto _ : state) {
+        integersToFloats(words.data(), samples.data(), words.size());
+        benchmark::DoNotOptimize(samples.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(words.size()));
+}
+
+BENCHMARK(WholeRender)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Quantise)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(ReadIntegers);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,161 @@
+#include "SampleConversion.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace dynara::render {
+namespace {
+
+constexpr std::size_t lanes = 4;
+
+__m128 magnitude(__m128 values) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), values); }
+
+float highest(__m128 values) {
+    float four[lanes];
+    _mm_storeu_ps(four, values);
+    return std::max(std::max(four[0], four[1]), std::max(four[2], four[3]));
+}
+
+// Lanes set in a comparison's mask (a table: the processor may lack a popcount instruction).
+int countSet(__m128 mask) {
+    static constexpr unsigned char setBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return setBits[_mm_movemask_ps(mask)];
+}
+
+// NaN compares unordered with itself: those lanes become 0.
+__m128 withoutNaN(__m128 values) { return _mm_and_ps(values, _mm_cmpord_ps(values, values)); }
+
+// A mixed, never-zero start for each lane's generator.
+std::uint32_t laneSeed(std::uint32_t seed, std::uint32_t lane) {
+    std::uint32_t x = seed + 0x9E3779B9u * (lane + 1);
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return x != 0 ? x : 0x2545F491u;
+}
+
+__m128i nextRandom(__m128i& state) {
+    state = _mm_xor_si128(state, _mm_slli_epi32(state, 13));
+    state = _mm_xor_si128(state, _mm_srli_epi32(state, 17));
+    state = _mm_xor_si128(state, _mm_slli_epi32(state, 5));
+    return state;
+}
+
+}  // namespace
+
+void SampleStatistics::add(const SampleStatistics& more) {
+    beyondFullScale += more.beyondFullScale;
+    peak = std::max(peak, more.peak);
+}
+
+void integersToFloats(const int* integers, float* samples, std::size_t count) {
+    const __m128 step = _mm_set1_ps(0x1p-31f);
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(integers + i));
+        _mm_storeu_ps(samples + i, _mm_mul_ps(_mm_cvtepi32_ps(words), step));
+    }
+    for (; i < count; ++i) samples[i] = static_cast<float>(integers[i]) * 0x1p-31f;
+}
+
+SampleStatistics floatStatistics(const float* samples, std::size_t count) {
+    SampleStatistics statistics;
+    __m128 peak = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const __m128 size = magnitude(_mm_loadu_ps(samples + i));
+        peak = _mm_max_ps(peak, size);
+        statistics.beyondFullScale += countSet(_mm_cmpgt_ps(size, one));
+    }
+    statistics.peak = highest(peak);
+    for (; i < count; ++i) {
+        const float size = std::fabs(samples[i]);
+        statistics.peak = std::max(statistics.peak, size);
+        if (size > 1.0f) ++statistics.beyondFullScale;
+    }
+    return statistics;
+}
+
+IntegerQuantiser::IntegerQuantiser(int bits, bool dither, std::uint32_t seed) : bits_(bits), dither_(dither) {
+    for (std::uint32_t lane = 0; lane < lanes; ++lane) lanes_[lane] = laneSeed(seed, lane);
+}
+
+void IntegerQuantiser::convert(const float* samples, int* integers, std::size_t count, SampleStatistics& statistics) {
+    __m128 peak = _mm_set1_ps(statistics.peak);
+    std::int64_t beyond = 0;
+    const __m128i shift = _mm_cvtsi32_si128(32 - bits_);
+    __m128i random = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes_));
+    // Up to 24 bits every value and bound is exact in float, and scaling by a power of two is
+    // exact too: cvtps2dq rounds the true product. Values are held one step beyond the range,
+    // where rounding cannot overflow, and then clipped as integers.
+    const float top = std::ldexp(1.0f, std::min(bits_, 24) - 1);
+    const __m128 scale = _mm_set1_ps(top);
+    const __m128 lowestHeld = _mm_set1_ps(-top - 1.0f);
+    const __m128 highestHeld = _mm_set1_ps(top);
+    const __m128i highestWord = _mm_set1_epi32(static_cast<int>(top) - 1);
+    const __m128i lowestWord = _mm_set1_epi32(-static_cast<int>(top));
+    const __m128 ditherStep = _mm_set1_ps(dither_ ? 0x1p-32f : 0.0f);
+    // More than 24 bits: in double, two at a time (2^31 - 1 is not a float). A value rounds
+    // beyond the range from half a step beyond it on (the upper tie rounds to the even 2^31).
+    const double wideTop = std::ldexp(1.0, bits_ - 1);
+    const __m128d wideScale = _mm_set1_pd(wideTop);
+    const __m128d highestValue = _mm_set1_pd(wideTop - 1.0);
+    const __m128d lowestValue = _mm_set1_pd(-wideTop);
+    const __m128d overFrom = _mm_set1_pd(wideTop - 0.5);
+    const __m128d underBelow = _mm_set1_pd(-wideTop - 0.5);
+
+    auto step = [&](const float* in, int* out) __attribute__((always_inline)) {
+        const __m128 values = withoutNaN(_mm_loadu_ps(in));
+        peak = _mm_max_ps(peak, magnitude(values));
+        if (bits_ <= 24) {
+            __m128 scaled = _mm_mul_ps(values, scale);
+            if (dither_) {
+                // Two uniform values of one step each, [-0.5, 0.5): triangular over [-1, 1).
+                const __m128 first = _mm_cvtepi32_ps(nextRandom(random));
+                const __m128 second = _mm_cvtepi32_ps(nextRandom(random));
+                scaled = _mm_add_ps(scaled, _mm_mul_ps(_mm_add_ps(first, second), ditherStep));
+            }
+            scaled = _mm_min_ps(_mm_max_ps(scaled, lowestHeld), highestHeld);
+            __m128i rounded = _mm_cvtps_epi32(scaled);
+            const __m128i over = _mm_cmpgt_epi32(rounded, highestWord);
+            const __m128i under = _mm_cmplt_epi32(rounded, lowestWord);
+            rounded = _mm_or_si128(_mm_andnot_si128(over, rounded), _mm_and_si128(over, highestWord));
+            rounded = _mm_or_si128(_mm_andnot_si128(under, rounded), _mm_and_si128(under, lowestWord));
+            beyond += countSet(_mm_castsi128_ps(_mm_or_si128(over, under)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_sll_epi32(rounded, shift));
+            return;
+        }
+        __m128i halves[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128 pair = half == 0 ? values : _mm_movehl_ps(values, values);
+            const __m128d scaled = _mm_mul_pd(_mm_cvtps_pd(pair), wideScale);
+            const __m128d outside = _mm_or_pd(_mm_cmpge_pd(scaled, overFrom), _mm_cmplt_pd(scaled, underBelow));
+            beyond += countSet(_mm_castpd_ps(outside)) / 2;
+            halves[half] = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(scaled, lowestValue), highestValue));
+        }
+        const __m128i words = _mm_unpacklo_epi64(halves[0], halves[1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_sll_epi32(words, shift));
+    };
+    // The last few samples go through the same step padded with silence, so that they are
+    // rounded exactly as the others.
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) step(samples + i, integers + i);
+    if (i < count) {
+        float in[lanes] = {};
+        int out[lanes];
+        std::memcpy(in, samples + i, (count - i) * sizeof(float));
+        step(in, out);
+        std::memcpy(integers + i, out, (count - i) * sizeof(int));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes_), random);
+    statistics.beyondFullScale += beyond;
+    statistics.peak = highest(peak);
+}
+
+}  // namespace dynara::render
