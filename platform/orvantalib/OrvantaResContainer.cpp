@@ -5,16 +5,52 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
 #include <new>
 #include <vector>
 
 struct OTResContainerType {
   void* moduleHold = nullptr;  // our own reference on the module, released on detach
   std::vector<orvanta::ResourceEntry> entries;
+  OTResContainerType* nextOpen = nullptr;  // the list of open containers
 };
+
+namespace {
+
+// The containers that are open, linked through themselves (nothing to allocate or to destroy
+// when the library unloads), so that attaching over a field can tell a container it still holds
+// (closed first, not lost) from whatever else the field holds (left alone).
+std::mutex openContainersLock;
+OTResContainerType* openContainers = nullptr;
+
+bool IsOpen(const OTResContainerType* container) {
+  std::lock_guard<std::mutex> guard(openContainersLock);
+  for (const OTResContainerType* open = openContainers; open != nullptr; open = open->nextOpen)
+    if (open == container) return true;
+  return false;
+}
+
+void Remember(OTResContainerType* container) {
+  std::lock_guard<std::mutex> guard(openContainersLock);
+  container->nextOpen = openContainers;
+  openContainers = container;
+}
+
+void Forget(const OTResContainerType* container) {
+  std::lock_guard<std::mutex> guard(openContainersLock);
+  for (OTResContainerType** link = &openContainers; *link != nullptr; link = &(*link)->nextOpen) {
+    if (*link == container) {
+      *link = container->nextOpen;
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 long RMAttachResContainer(void* moduleRef, OTResContainerType** container, long flags) {
   if (container == nullptr) return kOrvantaNullArgument;
+  if (IsOpen(*container)) RMDetachResContainer(container);  // closed, not lost
   *container = nullptr;
   if (flags != 0) return kOrvantaBadSelector;
   const std::uint8_t* table = nullptr;
@@ -31,6 +67,7 @@ long RMAttachResContainer(void* moduleRef, OTResContainerType** container, long 
   }
   // RTLD_NOLOAD only takes another reference on the module that is already there.
   if (path != nullptr) opened->moduleHold = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  Remember(opened);
   *container = opened;
   return kOrvantaNoError;
 }
@@ -40,6 +77,7 @@ long RMDetachResContainer(OTResContainerType** container) {
   OTResContainerType* opened = *container;
   *container = nullptr;
   if (opened == nullptr) return kOrvantaNoError;
+  Forget(opened);
   if (opened->moduleHold != nullptr) dlclose(opened->moduleHold);
   delete opened;
   return kOrvantaNoError;
