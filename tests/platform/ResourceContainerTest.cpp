@@ -144,3 +144,20 @@ TEST(ResourceTable, RefusesDamagedTables) {
 }
 
 }  // namespace
+
+// Attaching over a field that still holds a container closes that one (the sanitizer tree sees
+// a leak otherwise); the field then holds the new container.
+TEST(ResourceContainer, AttachingOverAnOpenContainerClosesItFirst) {
+  void* module = dlopen(ORVANTA_RESOURCE_FIXTURE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr);
+  OTResContainerType* container = nullptr;
+  ASSERT_EQ(RMAttachResContainer(module, &container, 0), 0);
+  ASSERT_EQ(RMAttachResContainer(module, &container, 0), 0);
+  ASSERT_NE(container, nullptr);
+  const void* data = nullptr;
+  EXPECT_EQ(RMGetResource(container, Code("os56"), 11, &data, nullptr), 0);
+  EXPECT_EQ(RMAttachResContainer(module, &container, 1), kOrvantaBadSelector);  // refused: closed, not kept
+  EXPECT_EQ(container, nullptr);
+  EXPECT_EQ(RMDetachResContainer(&container), 0);
+  dlclose(module);
+}

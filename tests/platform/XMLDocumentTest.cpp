@@ -4,6 +4,7 @@
 #include "OrvantaErrors.h"
 #include "OrvantaXMLDocument.h"
 #include "OrvantaXMLValues.h"
+#include "ReadFromXML_OURect.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,43 @@ TEST(XMLDocument, ElementCopiesAreDeepAndSelfSafe) {
   EXPECT_EQ(copy.GetChild(0)->GetText(), "g");
   copy = copy;
   EXPECT_EQ(copy.GetNumChildren(), 1u);
+}
+
+TEST(XMLDocument, RemovingOneChildClosesTheGap) {
+  CXMLElement root("root", "");
+  for (const char* name : {"a", "b", "c"}) root.AddChild(name);
+  root.RemoveChild(1);
+  ASSERT_EQ(root.GetNumChildren(), 2u);
+  EXPECT_STREQ(root.GetChild(1)->GetName().c_str(), "c");
+  root.RemoveChild(2);  // past the end: nothing
+  root.RemoveChild(0);
+  root.RemoveChild(0);
+  EXPECT_EQ(root.GetNumChildren(), 0u);
+}
+
+// Each edge that holds a whole 16-bit number is read; the others stay and the result says so.
+TEST(XMLValues, ReadsARectangleFromItsFourAttributes) {
+  struct Case {
+    const char* top;
+    const char* bottom;
+    long result;
+    OURect<short> rect;
+  };
+  for (const Case& c : {Case{"2", "12", 0, {2, 3, 12, 23}}, Case{"-5", " 9 ", 0, {-5, 3, 9, 23}},
+                        Case{"40000", "12", kOrvantaXMLUnexpected, {7, 3, 12, 23}},
+                        Case{"x", nullptr, kOrvantaXMLUnexpected, {7, 3, 7, 23}}}) {
+    CXMLElement e("ToggleRect", "");
+    e.SetAttribute("top", c.top);
+    if (c.bottom != nullptr) e.SetAttribute("bottom", c.bottom);
+    e.SetAttribute("left", "3");
+    e.SetAttribute("right", "23");
+    OURect<short> rect(7, 7, 7, 7);
+    EXPECT_EQ(orXML::ReadFromXML_OURect<short>(&e, rect), c.result) << c.top;
+    EXPECT_EQ(rect, c.rect) << c.top;
+  }
+  OURect<short> untouched(1, 2, 3, 4);
+  EXPECT_EQ(orXML::ReadFromXML_OURect<short>(nullptr, untouched), kOrvantaNullArgument);
+  EXPECT_EQ(untouched, OURect<short>(1, 2, 3, 4));
 }
 
 TEST(XMLValues, ReadsTheFormsOfTheDefinitionData) {

@@ -1,0 +1,3 @@
+#include "OCMouseHover.h"
+
+OCMouseHover::OCMouseHover() : hoverTime(0), hoverState(0), previousHoverState(0), measureTime(true) {}
