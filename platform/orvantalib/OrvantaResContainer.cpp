@@ -7,38 +7,43 @@
 
 #include <mutex>
 #include <new>
-#include <set>
 #include <vector>
 
 struct OTResContainerType {
   void* moduleHold = nullptr;  // our own reference on the module, released on detach
   std::vector<orvanta::ResourceEntry> entries;
+  OTResContainerType* nextOpen = nullptr;  // the list of open containers
 };
 
 namespace {
 
-// The containers that are open, so that attaching over a field can tell a container it still
-// holds (closed first, not lost) from whatever else the field holds (left alone).
+// The containers that are open, linked through themselves (nothing to allocate or to destroy
+// when the library unloads), so that attaching over a field can tell a container it still holds
+// (closed first, not lost) from whatever else the field holds (left alone).
 std::mutex openContainersLock;
-// Never destroyed, so that a container closed while the library unloads still finds it.
-std::set<const OTResContainerType*>& OpenContainers() {
-  static auto* open = new std::set<const OTResContainerType*>;
-  return *open;
-}
+OTResContainerType* openContainers = nullptr;
 
 bool IsOpen(const OTResContainerType* container) {
   std::lock_guard<std::mutex> guard(openContainersLock);
-  return OpenContainers().count(container) != 0;
+  for (const OTResContainerType* open = openContainers; open != nullptr; open = open->nextOpen)
+    if (open == container) return true;
+  return false;
 }
 
-void Remember(const OTResContainerType* container) {
+void Remember(OTResContainerType* container) {
   std::lock_guard<std::mutex> guard(openContainersLock);
-  OpenContainers().insert(container);
+  container->nextOpen = openContainers;
+  openContainers = container;
 }
 
 void Forget(const OTResContainerType* container) {
   std::lock_guard<std::mutex> guard(openContainersLock);
-  OpenContainers().erase(container);
+  for (OTResContainerType** link = &openContainers; *link != nullptr; link = &(*link)->nextOpen) {
+    if (*link == container) {
+      *link = container->nextOpen;
+      return;
+    }
+  }
 }
 
 }  // namespace

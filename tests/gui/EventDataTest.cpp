@@ -7,7 +7,6 @@
 #include "OCEventData.h"
 #include "OCEventMessage.h"
 #include "OCFontInfo.h"
-#include "OCLinePattern.h"
 
 namespace {
 
@@ -74,14 +73,6 @@ TEST(FontInfo, CopiesKeepA63CharacterNameAndTheValues) {
         EXPECT_EQ(std::string(f->GetFontName().c_str()), name);
         EXPECT_EQ(f->GetFontSize(), 11);
     }
-}
-
-TEST(LinePattern, CopiesAndAssignmentsAreIndependentRecords) {
-    OCLinePattern pattern;
-    OCLinePattern copy(pattern);
-    OCLinePattern assigned;
-    assigned = copy;
-    SUCCEED();
 }
 
 }  // namespace

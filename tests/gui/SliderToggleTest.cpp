@@ -136,6 +136,12 @@ TEST(SliderToggle, DrawsTheToggleOverItselfAndNeverItselfAsItsToggle) {
     selfish.drawableRect = OURect<short>(0, 0, 10, 10);
     EXPECT_FALSE(selfish.IsPointInsideSelf(OCPoint2D<short>(5, 5), nullptr));
     selfish.SetThumbRect(500);
+    ToggleSliderProbe empty;  // a null first dependent is no toggle either
+    empty.AddDependentPtr(nullptr);
+    empty.drawableRect = OURect<short>(0, 0, 10, 10);
+    empty.DrawSelf(gm);
+    empty.SetThumbRect(500);
+    EXPECT_FALSE(empty.IsPointInsideSelf(OCPoint2D<short>(5, 5), nullptr));
 }
 
 TEST(SliderToggle, MovingTheThumbMovesTheToggleAndItsBitmapWindow) {
