@@ -16,7 +16,7 @@ class OR_EXPORT CMapAttrib {
 public:
     using Map = std::map<OCFixedString<63>, long, OUFixedStringLess>;
 
-    CMapAttrib() {}
+    OR_INTERNAL CMapAttrib() {}
     CMapAttrib(const CMapAttrib& other) : entries(other.entries) {
         mapName.append(other.mapName.c_str());
     }
@@ -30,10 +30,10 @@ public:
     }
     ~CMapAttrib();
 
-    OCFixedString<63>& MapName() { return mapName; }
-    const OCFixedString<63>& MapName() const { return mapName; }
-    Map& Entries() { return entries; }
-    const Map& Entries() const { return entries; }
+    OR_INTERNAL OCFixedString<63>& MapName() { return mapName; }
+    OR_INTERNAL const OCFixedString<63>& MapName() const { return mapName; }
+    OR_INTERNAL Map& Entries() { return entries; }
+    OR_INTERNAL const Map& Entries() const { return entries; }
 
 private:
     OCFixedString<63> mapName;
@@ -44,7 +44,7 @@ class OR_EXPORT CMultiMapAttrib {
 public:
     using Map = std::multimap<OCFixedString<63>, long, OUFixedStringLess>;
 
-    CMultiMapAttrib() {}
+    OR_INTERNAL CMultiMapAttrib() {}
     CMultiMapAttrib(const CMultiMapAttrib& other) : entries(other.entries) {
         mapName.append(other.mapName.c_str());
     }
@@ -56,11 +56,11 @@ public:
         }
         return *this;
     }
-    ~CMultiMapAttrib() {}
+    OR_INTERNAL ~CMultiMapAttrib() {}
 
-    OCFixedString<63>& MapName() { return mapName; }
-    Map& Entries() { return entries; }
-    const Map& Entries() const { return entries; }
+    OR_INTERNAL OCFixedString<63>& MapName() { return mapName; }
+    OR_INTERNAL Map& Entries() { return entries; }
+    OR_INTERNAL const Map& Entries() const { return entries; }
 
 private:
     OCFixedString<63> mapName;
@@ -71,7 +71,10 @@ private:
 // whose value is a number becomes an entry.
 class OR_EXPORT CMapIDs : public CMapAttrib {
 public:
-    CMapIDs(CXMLElement* const element = nullptr);
+    // Without an element: the framework's constructor, given none.
+    CMapIDs() : CMapIDs(nullptr) {}
+    CMapIDs(CXMLElement* const element);
+    OR_INTERNAL ~CMapIDs() = default;
     CMapIDs(const CMapIDs& other) : CMapAttrib(other) {}
     CMapIDs& operator=(const CMapIDs& other) {
         CMapAttrib::operator=(other);

@@ -42,12 +42,12 @@ public:
     void ReadFromXML(const orXML::CXMLElement* const element) override;
     orXML::CXMLElement* WriteToXML(orXML::CXMLElement* element) const override;
 
-    double GetVersion() const { return realValue1; }
-    double GetInternalVersion() const { return realValue2; }
-    const std::vector<OCFixedString<255>>& GetTextList() const { return textList; }
-    long GetRelativeLevel() const { return longValue; }
-    const OCFixedString<255>& GetText(ETextIndex index) const { return texts[index]; }
-    bool GetInfoFlag() const { return infoFlag != 0; }
+    OR_INTERNAL double GetVersion() const { return realValue1; }
+    OR_INTERNAL double GetInternalVersion() const { return realValue2; }
+    OR_INTERNAL const std::vector<OCFixedString<255>>& GetTextList() const { return textList; }
+    OR_INTERNAL long GetRelativeLevel() const { return longValue; }
+    OR_INTERNAL const OCFixedString<255>& GetText(ETextIndex index) const { return texts[index]; }
+    OR_INTERNAL bool GetInfoFlag() const { return infoFlag != 0; }
 
 protected:
     bool IsValidSelf() const override;

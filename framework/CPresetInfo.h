@@ -67,12 +67,12 @@ public:
     void SetPresetData(sPresetData* data) { presetDataVec.push_back(data); }
 
     // The framework's own state of the preset.
-    bool IsFactoryPreset() const { return factoryPreset; }
-    void SetFactoryPreset(bool on) { factoryPreset = on; }
+    OR_INTERNAL bool IsFactoryPreset() const { return factoryPreset; }
+    OR_INTERNAL void SetFactoryPreset(bool on) { factoryPreset = on; }
 
 private:
     template <int N>
-    static void SetText(OCFixedString<N>& field, const char* text) {
+    OR_INTERNAL static void SetText(OCFixedString<N>& field, const char* text) {
         OCFixedString<N> cut;
         if (text != nullptr) {
             for (int i = 0; i < N && text[i] != '\0'; ++i) cut.append(text[i], 1);

@@ -8,17 +8,17 @@
 
 class OR_EXPORT CPresetsFileInfo {
 public:
-    CPresetsFileInfo() : isFactory(false), presetCount(0) {}
-    CPresetsFileInfo(const orFM::OCStPath& path, const std::string& name)
+    OR_INTERNAL CPresetsFileInfo() : isFactory(false), presetCount(0) {}
+    OR_INTERNAL CPresetsFileInfo(const orFM::OCStPath& path, const std::string& name)
         : filePath(path), displayName(name), isFactory(false), presetCount(0) {}
     ~CPresetsFileInfo() {}
 
-    const orFM::OCStPath& GetFilePath() const { return filePath; }
-    const std::string& GetDisplayName() const { return displayName; }
-    bool IsFactory() const { return isFactory; }
-    void SetFactory(bool on) { isFactory = on; }
-    unsigned long GetPresetCount() const { return presetCount; }
-    void SetPresetCount(unsigned long count) { presetCount = count; }
+    OR_INTERNAL const orFM::OCStPath& GetFilePath() const { return filePath; }
+    OR_INTERNAL const std::string& GetDisplayName() const { return displayName; }
+    OR_INTERNAL bool IsFactory() const { return isFactory; }
+    OR_INTERNAL void SetFactory(bool on) { isFactory = on; }
+    OR_INTERNAL unsigned long GetPresetCount() const { return presetCount; }
+    OR_INTERNAL void SetPresetCount(unsigned long count) { presetCount = count; }
 
 private:
     orFM::OCStPath filePath;

@@ -17,8 +17,8 @@ public:
     // One external buffer request.
     class OR_EXPORT SExternBuffDesc : public CXMLable {
     public:
-        SExternBuffDesc() {}
-        SExternBuffDesc(OCFourCC space, unsigned long size, unsigned long accesses, bool isCyclic)
+        OR_INTERNAL SExternBuffDesc() {}
+        OR_INTERNAL SExternBuffDesc(OCFourCC space, unsigned long size, unsigned long accesses, bool isCyclic)
             : memSpace(space), theSize(size), accessCount(accesses), cyclic(isCyclic) {}
         ~SExternBuffDesc() override {}
 
@@ -31,7 +31,7 @@ public:
     // Parameters of the networked processing shell; the product's descriptions give none.
     class OR_EXPORT CQXParamDesc : public CXMLable {
     public:
-        CQXParamDesc() {}
+        OR_INTERNAL CQXParamDesc() {}
         ~CQXParamDesc() override {}
 
         unsigned long minProcessors = 0;
@@ -40,16 +40,16 @@ public:
 
     static constexpr int kFunctionNameCapacity = 63;
 
-    CProcCodeDesc() {}
-    CProcCodeDesc(const CProcCodeDesc& other) = default;
-    CProcCodeDesc& operator=(const CProcCodeDesc& other) = default;
-    virtual ~CProcCodeDesc() {}
+    OR_INTERNAL CProcCodeDesc() {}
+    OR_INTERNAL CProcCodeDesc(const CProcCodeDesc& other) = default;
+    OR_INTERNAL CProcCodeDesc& operator=(const CProcCodeDesc& other) = default;
+    OR_INTERNAL virtual ~CProcCodeDesc() {}
 
     OCFourCC& ResType_() { return resType; }
     short& ResID_() { return resID; }
     char* GetProcessFuncName() { return processFuncName; }
     // Stores the name, cut at the capacity; a null name leaves it empty.
-    void SetProcessFuncName(const char* name) {
+    OR_INTERNAL void SetProcessFuncName(const char* name) {
         int length = 0;
         if (name != nullptr)
             for (; length < kFunctionNameCapacity && name[length] != '\0'; ++length)

@@ -22,24 +22,24 @@ public:
     CXMLElement& operator=(const CXMLElement& other);
     ~CXMLElement();
 
-    const OCFixedString<127>& GetName() const { return name; }
+    OR_INTERNAL const OCFixedString<127>& GetName() const { return name; }
     void SetName(const char* elementName);
-    const std::string& GetText() const { return text; }
+    OR_INTERNAL const std::string& GetText() const { return text; }
     void SetText(const char* elementText);
     void SetText(const std::string& elementText);
-    unsigned char GetFlag() const { return flag; }
-    void SetFlag(unsigned char value) { flag = value; }
+    OR_INTERNAL unsigned char GetFlag() const { return flag; }
+    OR_INTERNAL void SetFlag(unsigned char value) { flag = value; }
 
     // The attributes in document order. A name occurs at most once; setting an existing one
     // replaces its value in place.
-    const std::vector<Attribute>& GetAttributes() const { return attributes; }
+    OR_INTERNAL const std::vector<Attribute>& GetAttributes() const { return attributes; }
     // The value of the named attribute, or null when the element has none of that name.
     const std::string* FindAttribute(const char* attributeName) const;
     void SetAttribute(const char* attributeName, const char* value);
     // The attributes as one text, `name="value"` pairs separated by single blanks, in order.
     void GetAttribString(std::string& out) const { out = attributeString; }
 
-    unsigned long GetNumChildren() const { return static_cast<unsigned long>(children.size()); }
+    OR_INTERNAL unsigned long GetNumChildren() const { return static_cast<unsigned long>(children.size()); }
     CXMLElement* GetChild(unsigned long index);
     const CXMLElement* GetChild(unsigned long index) const;
     // The first child of that name, or null.

@@ -26,7 +26,7 @@ public:
     // Appends the listener; the same one may be inserted more than once.
     void insert(OCAlgorithmListener* listener) { listeners.push_back(listener); }
     // Takes every entry of the listener out of the list; a listener not in the list is ignored.
-    void remove(OCAlgorithmListener* listener) { listeners.remove(listener); }
+    OR_INTERNAL void remove(OCAlgorithmListener* listener) { listeners.remove(listener); }
 
     virtual void PresetLoaded(const CPresetInfo& preset) {
         for (auto it = listeners.begin(); it != listeners.end(); ++it) (*it)->PresetLoaded(preset);

@@ -14,7 +14,7 @@ public:
         lockWord = other.lockWord;
         return *this;
     }
-    long Word() const { return lockWord; }
+    OR_INTERNAL long Word() const { return lockWord; }
 
 private:
     long lockWord;

@@ -10,7 +10,10 @@ struct OR_EXPORT OCDelayInfo {
 
     OCDelayInfo() : processingDelay(0), tailLength(0), flags(0) {}
     OCDelayInfo(const OCDelayInfo& other) = default;
-    OCDelayInfo& operator=(const OCDelayInfo& other) = default;
+    OCDelayInfo& operator=(const OCDelayInfo& other);
 };
+
+// Defined out of the class so that the library carries it as a member of its own.
+inline OCDelayInfo& OCDelayInfo::operator=(const OCDelayInfo& other) = default;
 
 static_assert(sizeof(OCDelayInfo) == 12, "three 32-bit fields");

@@ -3,8 +3,10 @@
 
 #include "OCFixedStringBase.h"
 
+// Only the members instantiated below belong to the library's interface; every other use is
+// compiled where it is made and stays inside.
 template <int N>
-class OR_EXPORT OCFixedString : public OCFixedStringBase {
+class OCFixedString : public OCFixedStringBase {
 public:
     OCFixedString()
         : OCFixedStringBase(storage, N)
@@ -49,38 +51,38 @@ protected:
     char storage[N + 1];
 };
 
-// The members the library exports; every other use is compiled inline where it is made.
-extern template OCFixedString<3>& OCFixedString<3>::operator=(const OCFixedString<3>&);
+// The members the library exports.
+extern template OR_EXPORT OCFixedString<3>& OCFixedString<3>::operator=(const OCFixedString<3>&);
 
-extern template OCFixedString<4>::OCFixedString();
-extern template OCFixedString<4>::OCFixedString(const OCFixedString<4>&);
-extern template OCFixedString<4>& OCFixedString<4>::operator=(const OCFixedString<4>&);
+extern template OR_EXPORT OCFixedString<4>::OCFixedString();
+extern template OR_EXPORT OCFixedString<4>::OCFixedString(const OCFixedString<4>&);
+extern template OR_EXPORT OCFixedString<4>& OCFixedString<4>::operator=(const OCFixedString<4>&);
 
-extern template OCFixedString<15>::OCFixedString(const char* const);
-extern template OCFixedString<15>::OCFixedString(const OCFixedString<15>&);
-extern template OCFixedString<15>& OCFixedString<15>::operator=(const OCFixedString<15>&);
+extern template OR_EXPORT OCFixedString<15>::OCFixedString(const char* const);
+extern template OR_EXPORT OCFixedString<15>::OCFixedString(const OCFixedString<15>&);
+extern template OR_EXPORT OCFixedString<15>& OCFixedString<15>::operator=(const OCFixedString<15>&);
 
-extern template OCFixedString<31>::OCFixedString();
-extern template OCFixedString<31>::OCFixedString(const char* const);
-extern template OCFixedString<31>::OCFixedString(const OCFixedString<31>&);
-extern template OCFixedString<31>& OCFixedString<31>::operator=(const OCFixedString<31>&);
+extern template OR_EXPORT OCFixedString<31>::OCFixedString();
+extern template OR_EXPORT OCFixedString<31>::OCFixedString(const char* const);
+extern template OR_EXPORT OCFixedString<31>::OCFixedString(const OCFixedString<31>&);
+extern template OR_EXPORT OCFixedString<31>& OCFixedString<31>::operator=(const OCFixedString<31>&);
 
-extern template OCFixedString<63>::OCFixedString();
-extern template OCFixedString<63>::OCFixedString(const char* const);
-extern template OCFixedString<63>::OCFixedString(const OCFixedString<63>&);
-extern template OCFixedString<63>& OCFixedString<63>::operator=(const OCFixedString<63>&);
+extern template OR_EXPORT OCFixedString<63>::OCFixedString();
+extern template OR_EXPORT OCFixedString<63>::OCFixedString(const char* const);
+extern template OR_EXPORT OCFixedString<63>::OCFixedString(const OCFixedString<63>&);
+extern template OR_EXPORT OCFixedString<63>& OCFixedString<63>::operator=(const OCFixedString<63>&);
 
-extern template OCFixedString<127>::OCFixedString();
-extern template OCFixedString<127>::OCFixedString(const char* const);
-extern template OCFixedString<127>::OCFixedString(const OCFixedString<127>&);
-extern template OCFixedString<127>::OCFixedString(const OCFixedStringBase&);
-extern template OCFixedString<127>& OCFixedString<127>::operator=(const OCFixedString<127>&);
+extern template OR_EXPORT OCFixedString<127>::OCFixedString();
+extern template OR_EXPORT OCFixedString<127>::OCFixedString(const char* const);
+extern template OR_EXPORT OCFixedString<127>::OCFixedString(const OCFixedString<127>&);
+extern template OR_EXPORT OCFixedString<127>::OCFixedString(const OCFixedStringBase&);
+extern template OR_EXPORT OCFixedString<127>& OCFixedString<127>::operator=(const OCFixedString<127>&);
 
-extern template OCFixedString<255>::OCFixedString(const char* const);
-extern template OCFixedString<255>::OCFixedString(const OCFixedString<255>&);
-extern template OCFixedString<255>& OCFixedString<255>::operator=(const OCFixedString<255>&);
+extern template OR_EXPORT OCFixedString<255>::OCFixedString(const char* const);
+extern template OR_EXPORT OCFixedString<255>::OCFixedString(const OCFixedString<255>&);
+extern template OR_EXPORT OCFixedString<255>& OCFixedString<255>::operator=(const OCFixedString<255>&);
 
-extern template OCFixedString<511>::OCFixedString(const char* const);
-extern template OCFixedString<511>& OCFixedString<511>::operator=(const OCFixedString<511>&);
+extern template OR_EXPORT OCFixedString<511>::OCFixedString(const char* const);
+extern template OR_EXPORT OCFixedString<511>& OCFixedString<511>::operator=(const OCFixedString<511>&);
 
-extern template OCFixedString<1023>& OCFixedString<1023>::operator=(const OCFixedString<1023>&);
+extern template OR_EXPORT OCFixedString<1023>& OCFixedString<1023>::operator=(const OCFixedString<1023>&);

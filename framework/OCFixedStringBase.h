@@ -111,10 +111,10 @@ protected:
 private:
     // Helpers of this library only: kept out of the dynamic interface.
     // Appends count bytes read from source, which may lie in this very buffer.
-    [[gnu::visibility("hidden")]] void appendBytes(const char* source, int count);
+    OR_INTERNAL void appendBytes(const char* source, int count);
     // Appends source up to its NUL, reading no more than fits.
-    [[gnu::visibility("hidden")]] void appendText(const char* source);
-    [[gnu::visibility("hidden")]] void appendSigned(long long value);
+    OR_INTERNAL void appendText(const char* source);
+    OR_INTERNAL void appendSigned(long long value);
 };
 
 static_assert(sizeof(OCFixedStringBase) == 3 * sizeof(void*));

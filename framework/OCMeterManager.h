@@ -78,11 +78,11 @@ public:
     long ReadFromDSP();
 
     // The framework fills the records when it sets the algorithm up.
-    void AddMeter(const sMeter& meter) { meters.push_back(meter); }
-    std::vector<sMeter>& Meters() { return meters; }
+    OR_INTERNAL void AddMeter(const sMeter& meter) { meters.push_back(meter); }
+    OR_INTERNAL std::vector<sMeter>& Meters() { return meters; }
     void SetListener(Listener* owner);
     Listener* GetListener() const;
-    void AutoTrimSet(double trim) { autoTrim = trim; }
+    OR_INTERNAL void AutoTrimSet(double trim) { autoTrim = trim; }
 
 private:
     std::vector<sMeter> meters;

@@ -22,7 +22,7 @@ public:
 
     OCParamExtension() : dataPtr(nullptr) {}
     OCParamExtension(const OCParamExtension& other) : CXMLable(other), dataPtr(other.dataPtr) {}
-    OCParamExtension& operator=(const OCParamExtension& other) {
+    OR_INTERNAL OCParamExtension& operator=(const OCParamExtension& other) {
         dataPtr = other.dataPtr;
         return *this;
     }

@@ -33,7 +33,7 @@ struct OR_EXPORT OCRegisterInfo {
     unsigned char byte4 = 0;
 
     OCRegisterInfo() = default;
-    OCRegisterInfo(const OCRegisterInfo& other) = default;
+    OCRegisterInfo(const OCRegisterInfo& other);
     OCRegisterInfo& operator=(const OCRegisterInfo& other) {
         word1 = other.word1;
         word2 = other.word2;
@@ -44,6 +44,9 @@ struct OR_EXPORT OCRegisterInfo {
         return *this;
     }
 };
+
+// Defined out of the class so that the library carries it as a member of its own.
+inline OCRegisterInfo::OCRegisterInfo(const OCRegisterInfo& other) = default;
 
 static_assert(sizeof(OCRegisterInfo) == 12, "two 32-bit words and four bytes");
 
@@ -70,7 +73,7 @@ public:
         return *this;
     }
 
-    cALGORITHM* GetAlgorithm() const { return algorithm; }
+    OR_INTERNAL cALGORITHM* GetAlgorithm() const { return algorithm; }
     unsigned long GetParamID() const { return paramID; }
     double GetFixedState() const { return fixedState; }
     void SetFixedState(double state) { fixedState = state; }
@@ -90,15 +93,16 @@ public:
     // Places the image window of the registration.
     void SetBitmapWin(OURect<short> rect);
 
-    void SetLabelWin(OCStaticText* win) { labelWin = win; }
-    void SetUnitsWin(OCStaticText* win) { unitsWin = win; }
-    void SetValueWin(OCStaticText* win) { valueWin = win; }
-    void SetRegisteredToUpdateController(bool on) { updatesController = on; }
-    unsigned long GetRegisterFlags() const { return registerFlags; }
-    void SetRegisterFlags(unsigned long flagBits) { registerFlags = flagBits; }
-    double GetMinValue() const { return minValue; }
-    double GetMaxValue() const { return maxValue; }
-    void SetValueRange(double low, double high) {
+    // The framework's own access to the remaining fields.
+    OR_INTERNAL void SetLabelWin(OCStaticText* win) { labelWin = win; }
+    OR_INTERNAL void SetUnitsWin(OCStaticText* win) { unitsWin = win; }
+    OR_INTERNAL void SetValueWin(OCStaticText* win) { valueWin = win; }
+    OR_INTERNAL void SetRegisteredToUpdateController(bool on) { updatesController = on; }
+    OR_INTERNAL unsigned long GetRegisterFlags() const { return registerFlags; }
+    OR_INTERNAL void SetRegisterFlags(unsigned long flagBits) { registerFlags = flagBits; }
+    OR_INTERNAL double GetMinValue() const { return minValue; }
+    OR_INTERNAL double GetMaxValue() const { return maxValue; }
+    OR_INTERNAL void SetValueRange(double low, double high) {
         minValue = low;
         maxValue = high;
     }

@@ -1,6 +1,9 @@
-// The plug-in library carries the members of the point instances the editor and graphs use.
 #include "OCPoint2D.h"
 
-template struct OCPoint2D<short>;
-template struct OCPoint2D<float>;
-template struct OCPoint2D<double>;
+// The members of the point instances that the library exports.
+template OR_EXPORT OCPoint2D<short>::OCPoint2D(short, short);
+template OR_EXPORT void OCPoint2D<short>::Set(short, short);
+template OR_EXPORT OCPoint2D<short>& OCPoint2D<short>::operator=(const OCPoint2D<short>&);
+template OR_EXPORT OCPoint2D<short> OCPoint2D<short>::operator-(const OCPoint2D<short>&) const;
+template OR_EXPORT OCPoint2D<float>& OCPoint2D<float>::operator=(const OCPoint2D<float>&);
+template OR_EXPORT OCPoint2D<double>& OCPoint2D<double>::operator=(const OCPoint2D<double>&);

@@ -3,15 +3,16 @@
 
 #include "OrvantaExport.h"
 
+// Only the members instantiated below belong to the library's interface.
 template <class T>
-struct OR_EXPORT OCPoint2D {
+struct OCPoint2D {
     T x;
     T y;
 
     OCPoint2D() : x(0), y(0) {}
     OCPoint2D(T px, T py) : x(px), y(py) {}
     OCPoint2D(const OCPoint2D& other) = default;
-    OCPoint2D& operator=(const OCPoint2D& other) = default;
+    OCPoint2D& operator=(const OCPoint2D& other);
 
     void Set(T px, T py) {
         x = px;
@@ -24,8 +25,20 @@ struct OR_EXPORT OCPoint2D {
     bool operator==(const OCPoint2D& other) const = default;
 };
 
-extern template struct OCPoint2D<short>;
-extern template struct OCPoint2D<float>;
-extern template struct OCPoint2D<double>;
+// Written out, so that the library carries it as a member of its own.
+template <class T>
+inline OCPoint2D<T>& OCPoint2D<T>::operator=(const OCPoint2D& other) {
+    x = other.x;
+    y = other.y;
+    return *this;
+}
+
+// The members the library exports.
+extern template OR_EXPORT OCPoint2D<short>::OCPoint2D(short, short);
+extern template OR_EXPORT void OCPoint2D<short>::Set(short, short);
+extern template OR_EXPORT OCPoint2D<short>& OCPoint2D<short>::operator=(const OCPoint2D<short>&);
+extern template OR_EXPORT OCPoint2D<short> OCPoint2D<short>::operator-(const OCPoint2D<short>&) const;
+extern template OR_EXPORT OCPoint2D<float>& OCPoint2D<float>::operator=(const OCPoint2D<float>&);
+extern template OR_EXPORT OCPoint2D<double>& OCPoint2D<double>::operator=(const OCPoint2D<double>&);
 static_assert(sizeof(OCPoint2D<short>) == 4, "two 16-bit coordinates");
 static_assert(sizeof(OCPoint2D<float>) == 8, "two floats");

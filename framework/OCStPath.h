@@ -29,8 +29,8 @@ private:
 // A path into the framework's cache; it adds nothing of its own.
 class OR_EXPORT OCStCachePath : public OCStPath {
 public:
-    OCStCachePath() {}
-    explicit OCStCachePath(const char* path) : OCStPath(path) {}
+    OR_INTERNAL OCStCachePath() {}
+    OR_INTERNAL explicit OCStCachePath(const char* path) : OCStPath(path) {}
     OCStCachePath(const OCStCachePath& other) : OCStPath(other) {}
     ~OCStCachePath() override {}
     OCStCachePath& operator=(const OCStCachePath& other) {

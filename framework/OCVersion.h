@@ -10,6 +10,10 @@ public:
               unsigned stageNumber = 0);
     ~OCVersion() override {}
 
+    // The framework's; a version has no XML form of its own.
+    void ReadFromXML(const orXML::CXMLElement* const element) override;
+    orXML::CXMLElement* WriteToXML(orXML::CXMLElement* element) const override;
+
     unsigned long& Major() { return major; }
     unsigned long& Minor() { return minor; }
     unsigned long& Revision() { return revision; }

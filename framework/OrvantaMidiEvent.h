@@ -11,7 +11,7 @@ public:
     OrvantaMidiEvent();
     OrvantaMidiEvent(unsigned long stamp, unsigned long type, const unsigned char (&data)[4]);
     OrvantaMidiEvent(const OrvantaMidiEvent& other);
-    virtual ~OrvantaMidiEvent() {}
+    virtual ~OrvantaMidiEvent();
 
     // Copies the four words and the data bytes; the target keeps its own data storage.
     OrvantaMidiEvent& operator=(const OrvantaMidiEvent& other) {

@@ -26,7 +26,7 @@ public:
     virtual ~sPluginSpecific();
 
     void SetCacheFilePath(orFM::OCStPath& path) { cacheFilePath = path; }
-    const orFM::OCStPath& GetCacheFilePath() const { return cacheFilePath; }
+    OR_INTERNAL const orFM::OCStPath& GetCacheFilePath() const { return cacheFilePath; }
     DescriptorMap& GetDescriptorMap() { return descriptorMap; }
     const DescriptorMap& GetDescriptorMap() const { return descriptorMap; }
 

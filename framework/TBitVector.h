@@ -4,10 +4,8 @@
 
 #include <climits>
 
-#include "OrvantaExport.h"
-
 template <class W>
-class OR_EXPORT TBitVector {
+class TBitVector {
 public:
     TBitVector() : bits(0) {}
     explicit TBitVector(W word) : bits(word) {}
@@ -34,5 +32,4 @@ private:
     W bits;
 };
 
-extern template class TBitVector<unsigned long>;
 static_assert(sizeof(TBitVector<unsigned long>) == 4, "32 flag bits in one word");

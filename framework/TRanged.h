@@ -10,7 +10,7 @@ template <class T>
 class OR_EXPORT TRanged {
 public:
     TRanged() : minimum(0), maximum(0), value(0) {}
-    TRanged(const TRanged& other) = default;
+    TRanged(const TRanged& other);
     // A reversed range (min > max) is refused: the object becomes (0, 0, 0).
     TRanged(T min, T max, T initial) : minimum(0), maximum(0), value(0) {
         if (min > max) return;
@@ -19,7 +19,7 @@ public:
         value = Clamp(initial);
     }
     // Takes the other's range and value, like the copy constructor.
-    TRanged& operator=(const TRanged& other) = default;
+    TRanged& operator=(const TRanged& other);
 
     T Value() const { return value; }
     operator T() const { return value; }
@@ -77,12 +77,12 @@ private:
     using Wide = std::conditional_t<(sizeof(T) < sizeof(long long)), long long, T>;
 
     template <class V>
-    T Clamp(V v) const {
+    OR_INTERNAL T Clamp(V v) const {
         if (v < static_cast<V>(minimum)) return minimum;
         if (v > static_cast<V>(maximum)) return maximum;
         return static_cast<T>(v);
     }
-    TRanged& Step(Wide d) {
+    OR_INTERNAL TRanged& Step(Wide d) {
         value = Clamp(static_cast<Wide>(value) + d);
         return *this;
     }
@@ -91,6 +91,12 @@ private:
     T maximum;  // upper bound, inclusive
     T value;    // always within [minimum, maximum]
 };
+
+// Defined out of the class so that the library carries them as members of their own.
+template <class T>
+inline TRanged<T>::TRanged(const TRanged& other) = default;
+template <class T>
+inline TRanged<T>& TRanged<T>::operator=(const TRanged& other) = default;
 
 extern template class TRanged<long>;
 static_assert(sizeof(TRanged<long>) == 12, "minimum, maximum and value, 32 bits each");

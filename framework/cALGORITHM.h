@@ -128,17 +128,17 @@ protected:
     virtual void SetTempoSelf() {}
     virtual void DisposeSelf() {}
     // The reaction to a change of parameter index: an update buffer chain, or null.
-    virtual BUFFER_HEADER* UpdateParamStateSelf(unsigned long) { return nullptr; }
+    OR_INTERNAL virtual BUFFER_HEADER* UpdateParamStateSelf(unsigned long) { return nullptr; }
     // The complete initial coefficient data, as a chain, or null.
-    virtual BUFFER_HEADER* InitCoefsSelf() { return nullptr; }
+    OR_INTERNAL virtual BUFFER_HEADER* InitCoefsSelf() { return nullptr; }
     // The initial state data, as a chain, or null.
-    virtual BUFFER_HEADER* InitStatesSelf() { return nullptr; }
+    OR_INTERNAL virtual BUFFER_HEADER* InitStatesSelf() { return nullptr; }
 
 public:
     // Refreshes meter parameter index.
-    virtual long UpdateMeterParamSelf(unsigned long) { return 0; }
+    OR_INTERNAL virtual long UpdateMeterParamSelf(unsigned long) { return 0; }
     // Writes the initial state words at the destination; non-zero when it wrote them.
-    virtual long GetInitialStatesSelf(char*) { return 0; }
+    OR_INTERNAL virtual long GetInitialStatesSelf(char*) { return 0; }
 
 protected:
     virtual BUFFER_HEADER* DragParamSelf(unsigned long, double) { return nullptr; }
@@ -159,7 +159,7 @@ public:
 protected:
     virtual void UpdateSkin() {}
     // Adjusts the process-code descriptions before the framework hands out process code.
-    virtual void UpdateProcessCodeDescsSelf() {}
+    OR_INTERNAL virtual void UpdateProcessCodeDescsSelf() {}
     virtual long GetDefaultProcessorForComponentSelf(SProcessorSpec& spec);
 
 public:
@@ -244,7 +244,7 @@ public:
     BUFFER_HEADER* UpdateDSPCoefs(bool send);
 
     // Setups.
-    long GetActiveSetup() const { return activeSetup; }
+    OR_INTERNAL long GetActiveSetup() const { return activeSetup; }
     bool ChangeActiveSetup(long setup);
     // Copies one setup onto the other (calls CopySetupSelf).
     long CopySetup(long fromSetup, long toSetup);
@@ -259,7 +259,7 @@ public:
     long SetIOPortStatus(long port, unsigned long selector, long status);
     long MidiProcessInput(orMIDI::OrvantaMidiEvent& event);
     long ReceiveMessage(char* data, OCFourCC type);
-    orThread::ThreadMutexInited* GetProcessSemaphoreIDPtr() { return &algMutex; }
+    OR_INTERNAL orThread::ThreadMutexInited* GetProcessSemaphoreIDPtr() { return &algMutex; }
 
     // Process code and buffers.
     bool IsNative() const;
@@ -275,23 +275,23 @@ public:
     char* GetPointerToBypassCoef(long setup, long index);
     // The record of external buffer index, or null.
     sEXT_BUFF* GetExternalBuffer(long index);
-    CProcessCodeManager& GetProcessCodeManager() { return processCodeManager; }
-    OCMeterManager& GetMeterManager() { return meterManager; }
+    OR_INTERNAL CProcessCodeManager& GetProcessCodeManager() { return processCodeManager; }
+    OR_INTERNAL OCMeterManager& GetMeterManager() { return meterManager; }
     // Releases a meter level: the new level when it is above the previous one, else the
     // previous one falling by the release factor per tick of time.
     static double ReleaseVU(double level, double previous, double* time, double release, double);
 
     // Component and editor.
-    const OrvantaComponentInfo& GetCD() const { return componentInfo; }
-    long GetNumInputs() const { return inputCount; }
-    long GetNumOutputs() const { return outputCount; }
-    long GetSampleRate() const { return sampleRate; }
-    long GetDelaySamples() const { return delaySamples; }
-    long GetWordSize() const { return wordSize; }
-    short GetBypassState() const { return bypassState; }
-    long GetProcessActive() const { return processActive; }
-    void SetGUI(CStandardGUI_X* editor) { gui = editor; }
-    CStandardGUI_X* GetGUI() const { return gui; }
+    OR_INTERNAL const OrvantaComponentInfo& GetCD() const { return componentInfo; }
+    OR_INTERNAL long GetNumInputs() const { return inputCount; }
+    OR_INTERNAL long GetNumOutputs() const { return outputCount; }
+    OR_INTERNAL long GetSampleRate() const { return sampleRate; }
+    OR_INTERNAL long GetDelaySamples() const { return delaySamples; }
+    OR_INTERNAL long GetWordSize() const { return wordSize; }
+    OR_INTERNAL short GetBypassState() const { return bypassState; }
+    OR_INTERNAL long GetProcessActive() const { return processActive; }
+    OR_INTERNAL void SetGUI(CStandardGUI_X* editor) { gui = editor; }
+    OR_INTERNAL CStandardGUI_X* GetGUI() const { return gui; }
 
     // ---- inline accessors ----
     ExecCallBackType GetExecCallBack() { return execCallBack; }
@@ -339,7 +339,7 @@ public:
     }
 
 protected:
-    bool HasCapability(unsigned long mask) const { return (capabilityFlags & mask) != 0; }
+    OR_INTERNAL bool HasCapability(unsigned long mask) const { return (capabilityFlags & mask) != 0; }
 
     // ---- base state that the hooks read or set ----
     long sampleRate = 0;          // Hz

@@ -121,7 +121,7 @@ struct OR_EXPORT sCONTROL_PARAM {
     EParamType GetType() { return type; }
 
 private:
-    static bool IsSetup(long setup) { return setup == eSetupA || setup == eSetupB; }
+    OR_INTERNAL static bool IsSetup(long setup) { return setup == eSetupA || setup == eSetupB; }
     // The scale functions take the scale data by pointer but only read it.
-    sSCALE_INFO* ScaleData() const { return const_cast<sSCALE_INFO*>(&scaleInfo); }
+    OR_INTERNAL sSCALE_INFO* ScaleData() const { return const_cast<sSCALE_INFO*>(&scaleInfo); }
 };

@@ -115,14 +115,14 @@ struct OR_EXPORT sPresetData {
 
 private:
     // Appends an own copy of each of the source's records, front to back.
-    void CopyPluginSpecific(const sPresetData& other) {
+    OR_INTERNAL void CopyPluginSpecific(const sPresetData& other) {
         pluginSpecific.reserve(other.pluginSpecific.size());
         for (const sPluginSpecific* record : other.pluginSpecific)
             pluginSpecific.push_back(record != nullptr ? new (std::nothrow) sPluginSpecific(*record)
                                                        : nullptr);
     }
 
-    static bool IsSameXMLElement(const orXML::CXMLElement& x, const orXML::CXMLElement& y) {
+    OR_INTERNAL static bool IsSameXMLElement(const orXML::CXMLElement& x, const orXML::CXMLElement& y) {
         if (x.GetName().compare(y.GetName()) != 0) return false;
         if (x.GetText() != y.GetText()) return false;
         if (x.GetFlag() != y.GetFlag()) return false;

@@ -24,10 +24,16 @@ struct OR_EXPORT sSCALE_INFO {
     std::vector<double> auxValues2;
 
     sSCALE_INFO() = default;
-    sSCALE_INFO(const sSCALE_INFO& other) = default;
-    sSCALE_INFO& operator=(const sSCALE_INFO& other) = default;
-    ~sSCALE_INFO() = default;
+    // The five values, then the two vectors.
+    sSCALE_INFO(const sSCALE_INFO& other);
+    sSCALE_INFO& operator=(const sSCALE_INFO& other);
+    ~sSCALE_INFO();
 };
+
+// Defined out of the class so that the library carries them as members of their own.
+inline sSCALE_INFO::sSCALE_INFO(const sSCALE_INFO& other) = default;
+inline sSCALE_INFO& sSCALE_INFO::operator=(const sSCALE_INFO& other) = default;
+inline sSCALE_INFO::~sSCALE_INFO() = default;
 
 // The pair of scale functions registered under a scale-type name.
 struct sUserScaleFunctions {

@@ -44,7 +44,7 @@ public:
     }
     // The manager's own flag, not the editor's of the same name.
     void SetEmbededGraphicManager(bool on) { embedded = on; }
-    OCWindow* GetWindow() const { return window; }
+    OR_INTERNAL OCWindow* GetWindow() const { return window; }
 
 protected:
     OCWindow* window;  // not owned

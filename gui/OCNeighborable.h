@@ -7,8 +7,9 @@
 template <class T>
 class OR_EXPORT OCNeighborable {
 public:
-    OCNeighborable() : neighbors{} {}
-    OCNeighborable(const OCNeighborable& other) {
+    // The framework's construction; kept out of the library's interface.
+    OR_INTERNAL OCNeighborable() : neighbors{} {}
+    OR_INTERNAL OCNeighborable(const OCNeighborable& other) {
         for (int i = 0; i < 4; ++i) neighbors[i] = other.neighbors[i];
     }
     OCNeighborable& operator=(const OCNeighborable& other) {

@@ -31,5 +31,5 @@ protected:
 
 private:
     // The first dependent, or null when there is none or it is the slider itself.
-    cControl_X* Toggle() const;
+    OR_INTERNAL cControl_X* Toggle() const;
 };

@@ -9,3 +9,9 @@ OCVersion::OCVersion(unsigned majorNumber, unsigned minorNumber, unsigned revisi
   revision = revisionNumber;
   internalStage = stageNumber;
 }
+
+// Out of line, so that the version's virtual table lives here, with its construction. Reading
+// takes nothing and writing adds nothing.
+void OCVersion::ReadFromXML(const orXML::CXMLElement* const) {}
+
+orXML::CXMLElement* OCVersion::WriteToXML(orXML::CXMLElement* element) const { return element; }

@@ -1,4 +1,4 @@
-// The framework's construction of MIDI events.
+// The framework's construction and destruction of MIDI events.
 #include "OrvantaMidiEvent.h"
 
 namespace orMIDI {
@@ -15,5 +15,8 @@ OrvantaMidiEvent::OrvantaMidiEvent(const OrvantaMidiEvent& other)
     : status(other.status), timeStamp(other.timeStamp), eventType(other.eventType),
       port(other.port),
       eventData{other.eventData[0], other.eventData[1], other.eventData[2], other.eventData[3]} {}
+
+// Out of line, so that the event's virtual table lives here, with its construction.
+OrvantaMidiEvent::~OrvantaMidiEvent() {}
 
 }  // namespace orMIDI

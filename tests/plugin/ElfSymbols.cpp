@@ -1,7 +1,9 @@
 #include "ElfSymbols.h"
 
+#include <cxxabi.h>
 #include <elf.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -40,6 +42,42 @@ std::vector<std::string> ExportedSymbols(const std::string& path) {
         }
     }
     return names;
+}
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+// Removes every ", std::allocator<...>" argument with its nested brackets, and the blank that the
+// demangler then leaves before the closing bracket of the container.
+void DropAllocatorArguments(std::string& text) {
+    const std::string argument = ", std::allocator<";
+    for (size_t at = text.find(argument); at != std::string::npos; at = text.find(argument, at)) {
+        size_t end = at + argument.size();
+        for (int depth = 1; end < text.size() && depth > 0; ++end) {
+            depth += text[end] == '<' ? 1 : text[end] == '>' ? -1 : 0;
+        }
+        if (end < text.size() && text[end] == ' ' && end + 1 < text.size() && text[end + 1] == '>') ++end;
+        text.erase(at, end - at);
+    }
+}
+
+}  // namespace
+
+std::string ReadableSymbol(const std::string& mangled) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+    if (status != 0 || demangled == nullptr) return mangled;
+    std::string text(demangled);
+    std::free(demangled);
+    ReplaceAll(text, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
+               "std::string");
+    DropAllocatorArguments(text);
+    return text;
 }
 
 }  // namespace dynara_test

@@ -11,7 +11,6 @@
 
 #include "DynaraReleaseTables.h"
 #include "DynaraScale.h"
-#include "ElfSymbols.h"
 #include "NativeWordForms.h"
 #include "OCMemObj.h"
 #include "OrvantaErrors.h"
@@ -42,28 +41,9 @@ struct Running {
     Instance instance;
 };
 
-TEST_F(EntryPoints, ExportsEveryEntryPointAndNoInternals) {
+// The whole exported list is compared with its table in ExportTableTest.cpp.
+TEST_F(EntryPoints, BindsEveryEntryPoint) {
     EXPECT_TRUE(Library().missing().empty());
-    const std::vector<std::string> symbols = ExportedSymbols(DYNARA_PLUGIN_PATH);
-    ASSERT_FALSE(symbols.empty());
-    std::set<std::string> entryPoints;
-    bool frameworkMembers = false;
-    for (const std::string& name : symbols) {
-        if (name.rfind("OP_", 0) == 0) entryPoints.insert(name);
-        frameworkMembers = frameworkMembers || name.find("OCFixedStringBase") != std::string::npos;
-        // Instances of the standard library's templates stay inside.
-        for (const char* prefix : {"_ZNSt", "_ZNKSt", "_ZSt", "_ZN9__gnu_cxx", "_ZNK9__gnu_cxx", "_ZTVSt", "_ZTISt"}) {
-            EXPECT_NE(name.rfind(prefix, 0), 0u) << name;
-        }
-        for (const char* internal : {"cDynara_ALG", "CreateAlgInstance", "ComputeDynara", "ComputeLeveler",
-                                     "ComputeDynamics", "ComputeRelease", "DynaraScale", "DisplayRLSType",
-                                     "SplitGainMantissaShift", "MinByValue", "ClampValue", "SmoothRising",
-                                     "WriteDynaraWord", "Orvanta_r", "RMAttach"}) {
-            EXPECT_EQ(name.find(internal), std::string::npos) << name;
-        }
-    }
-    EXPECT_EQ(entryPoints.size(), 65u);
-    EXPECT_TRUE(frameworkMembers);
 }
 
 struct CreateCase {
