@@ -2,11 +2,17 @@
 // helpers they share.
 #pragma once
 
+#include "DynaraInstructionSet.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <emmintrin.h>
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
 
 namespace DynaraChain {
+inline namespace DYNARA_CHAIN_BUILD {
 
 // A sub-block holds at most this many samples (and at most t).
 inline constexpr std::int32_t maxSubBlock = 64;
@@ -134,5 +140,20 @@ inline __m128d floorPacked(__m128d value) {
     const __m128d small = _mm_cmplt_pd(magnitude, twoPow52);
     return _mm_or_pd(_mm_and_pd(small, rounded), _mm_andnot_pd(small, value));
 }
+#if defined(__AVX2__)
+inline __m256d floorPacked(__m256d value) {
+    const __m256d signBit = _mm256_set1_pd(-0.0);
+    const __m256d twoPow52 = _mm256_set1_pd(4503599627370496.0);
+    const __m256d sign = _mm256_and_pd(value, signBit);
+    const __m256d magnitude = _mm256_andnot_pd(signBit, value);
+    const __m256d shift = _mm256_or_pd(twoPow52, sign);
+    __m256d rounded = _mm256_sub_pd(_mm256_add_pd(value, shift), shift);
+    rounded = _mm256_sub_pd(rounded, _mm256_and_pd(_mm256_cmp_pd(rounded, value, _CMP_GT_OS), _mm256_set1_pd(1.0)));
+    rounded = _mm256_or_pd(_mm256_andnot_pd(signBit, rounded), sign);
+    const __m256d small = _mm256_cmp_pd(magnitude, twoPow52, _CMP_LT_OS);
+    return _mm256_or_pd(_mm256_and_pd(small, rounded), _mm256_andnot_pd(small, value));
+}
+#endif
 
+}  // namespace DYNARA_CHAIN_BUILD
 }  // namespace DynaraChain
