@@ -256,6 +256,13 @@ inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::
                 _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
             }
         } else {
+            // Every group reads the values ahead of what the groups before it stored.
+#if defined(__AVX2__)
+            for (; i + 8 <= count; i += 8) {
+                _mm256_storeu_ps(running + i,
+                                 _mm256_min_ps(_mm256_loadu_ps(running + i), _mm256_loadu_ps(running + i + step)));
+            }
+#endif
             for (; i + 4 <= count; i += 4) {
                 _mm_storeu_ps(running + i, _mm_min_ps(_mm_loadu_ps(running + i), _mm_loadu_ps(running + i + step)));
             }

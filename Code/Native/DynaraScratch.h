@@ -93,8 +93,14 @@ template <std::size_t K, typename Body>
 
 // Copies between sample order and ring order (one word back per sample), four words at a time:
 // to[i] = from[-i], and to[-i] = from[i], for i from 0 to count - 1.
+#if defined(__AVX2__)
+inline __m256 reversed(__m256 words) { return _mm256_permutevar8x32_ps(words, _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+#endif
 inline void copyFromRingOrder(float* to, const float* from, std::int32_t count) {
     std::int32_t i = 0;
+#if defined(__AVX2__)
+    for (; i + 8 <= count; i += 8) _mm256_storeu_ps(to + i, reversed(_mm256_loadu_ps(from - i - 7)));
+#endif
     for (; i + 4 <= count; i += 4) {
         const __m128 words = _mm_loadu_ps(from - i - 3);
         _mm_storeu_ps(to + i, _mm_shuffle_ps(words, words, _MM_SHUFFLE(0, 1, 2, 3)));
@@ -103,6 +109,9 @@ inline void copyFromRingOrder(float* to, const float* from, std::int32_t count) 
 }
 inline void copyToRingOrder(float* to, const float* from, std::int32_t count) {
     std::int32_t i = 0;
+#if defined(__AVX2__)
+    for (; i + 8 <= count; i += 8) _mm256_storeu_ps(to - i - 7, reversed(_mm256_loadu_ps(from + i)));
+#endif
     for (; i + 4 <= count; i += 4) {
         const __m128 samples = _mm_loadu_ps(from + i);
         _mm_storeu_ps(to - i - 3, _mm_shuffle_ps(samples, samples, _MM_SHUFFLE(0, 1, 2, 3)));
