@@ -121,13 +121,23 @@ inline void copyToRingOrder(float* to, const float* from, std::int32_t count) {
 
 // Lane helpers. The recursions keep their values in the low lane; whatever the upper lanes carry
 // is never used.
+// The masks come from comparisons, every lane all ones or all zeros; a blend (AVX2 build) takes
+// one instruction and one cycle on the recursions' paths where the masks take two.
 inline __m128 choose(__m128 mask, __m128 ifSet, __m128 otherwise) {
+#if defined(__AVX2__)
+    return _mm_blendv_ps(otherwise, ifSet, mask);
+#else
     return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
+#endif
 }
 // A choice between two constants: `difference` holds the bits of ifSet ^ otherwise, so that
 // otherwise ^ (mask & difference) is one of the two exactly.
 inline __m128 chooseConstant(__m128 mask, __m128 difference, __m128 otherwise) {
+#if defined(__AVX2__)
+    return _mm_blendv_ps(otherwise, _mm_xor_ps(otherwise, difference), mask);
+#else
     return _mm_xor_ps(otherwise, _mm_and_ps(mask, difference));
+#endif
 }
 inline __m128 bitDifference(float a, float b) { return _mm_xor_ps(_mm_set1_ps(a), _mm_set1_ps(b)); }
 // Conversions into the register they read, so that no other register's upper lanes are waited on.
