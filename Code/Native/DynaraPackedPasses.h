@@ -32,6 +32,30 @@ inline void gatherInputs(std::int32_t count, const float*& inLeft, std::int32_t 
             const __m128 silenced = _mm_andnot_ps(_mm_castsi128_ps(nonFinite), sample);
             return Guard ? _mm_add_ps(silenced, guard) : silenced;
         };
+#if defined(__AVX2__)
+        const __m256i exponent8 = _mm256_set1_epi32(0x7f800000);
+        const __m256 magnitude8 = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+        const __m256 guard8 = _mm256_set1_ps(guardOffset);
+        const auto guarded8 = [&](const float* from) {
+            const __m256 sample = _mm256_loadu_ps(from);
+            const __m256i nonFinite =
+                _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(sample), exponent8), exponent8);
+            const __m256 silenced = _mm256_andnot_ps(_mm256_castsi256_ps(nonFinite), sample);
+            return Guard ? _mm256_add_ps(silenced, guard8) : silenced;
+        };
+        for (; j + 8 <= count; j += 8) {
+            const __m256 left = guarded8(inLeft + j);
+            _mm256_storeu_ps(x.guarded + j, left);
+            if constexpr (twoChannels) {
+                const __m256 right = guarded8(inRight + j);
+                _mm256_storeu_ps(x.guardedRight + j, right);
+                _mm256_storeu_ps(x.level + j,
+                                 _mm256_max_ps(_mm256_and_ps(left, magnitude8), _mm256_and_ps(right, magnitude8)));
+            } else {
+                _mm256_storeu_ps(x.level + j, _mm256_and_ps(left, magnitude8));
+            }
+        }
+#endif
         for (; j + 4 <= count; j += 4) {
             const __m128 left = guarded(inLeft + j);
             _mm_storeu_ps(x.guarded + j, left);
@@ -395,7 +419,15 @@ inline void gainFilterTerms(const Constants& c, std::int32_t count, Scratch& x) 
 inline void appliedGains(const Constants& c, std::int32_t count, Scratch& x) {
     const __m128 outputGain = _mm_set1_ps(c.outputGain);
     const std::int32_t padded = paddedCount(count);
-    for (std::int32_t j = 0; j < padded; j += 4) {
+    std::int32_t j = 0;
+#if defined(__AVX2__)
+    const __m256 outputGain8 = _mm256_set1_ps(c.outputGain);
+    for (; j + 8 <= padded; j += 8) {
+        _mm256_storeu_ps(x.appliedGain + j, _mm256_mul_ps(_mm256_mul_ps(_mm256_loadu_ps(x.levelerGain + j), outputGain8),
+                                                          _mm256_loadu_ps(x.filteredGain + j)));
+    }
+#endif
+    for (; j < padded; j += 4) {
         _mm_storeu_ps(x.appliedGain + j, _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(x.levelerGain + j), outputGain),
                                                      _mm_loadu_ps(x.filteredGain + j)));
     }
@@ -480,6 +512,9 @@ inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t star
     const auto write = [&](const float* samples, float*& to, std::int32_t stride) {
         std::int32_t j = 0;
         if (stride == 1) {
+#if defined(__AVX2__)
+            for (; j + 8 <= count; j += 8) _mm256_storeu_ps(to + j, _mm256_loadu_ps(samples + j));
+#endif
             for (; j + 4 <= count; j += 4) _mm_storeu_ps(to + j, _mm_loadu_ps(samples + j));
             to += j;
         }
