@@ -2,14 +2,16 @@
 // reading of the chain, at the 48000 Hz coefficients and block sizes of 64, 512 and 4096 frames.
 // Each benchmark runs one instance on program-like audio (a tone under a moving envelope with
 // noise and loud bursts), block after block, as a host would.
+#include "DynaraInstructionSet.h"
 #include "DynaraKernelFixture.h"
 #include "DynaraPlainChain.h"
+#include "ProgramAudio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,20 +32,17 @@ const char* pathName(Path path) {
     return "";
 }
 
-// A long stretch of program-like audio that the blocks walk through.
-std::vector<float> programAudio(std::size_t length, double phaseOffset) {
-    std::vector<float> audio(length);
-    std::uint32_t noise = 12345u;
-    for (std::size_t i = 0; i < length; ++i) {
-        const double time = static_cast<double>(i) / 48000.0;
-        const double envelope = 0.25 + 0.2 * std::sin(2.0 * 3.141592653589793 * 0.7 * time + phaseOffset);
-        noise = noise * 1664525u + 1013904223u;
-        const double hiss = (static_cast<double>(noise >> 8) / 16777216.0 - 0.5) * 0.02;
-        double value = envelope * std::sin(2.0 * 3.141592653589793 * 220.0 * time + phaseOffset) + hiss;
-        if ((i / 4800) % 7 == 3) value *= 3.5;  // a loud burst now and then
-        audio[i] = static_cast<float>(value);
-    }
-    return audio;
+// ns/frame of every benchmark, by target, path, block size and reading, for the summary table.
+struct ResultKey {
+    std::string target;
+    Path path;
+    std::int32_t blockSize;
+    bool plain;
+    auto operator<=>(const ResultKey&) const = default;
+};
+std::map<ResultKey, double>& results() {
+    static std::map<ResultKey, double> measured;
+    return measured;
 }
 
 struct Instance {
@@ -67,8 +66,8 @@ void runBlocks(benchmark::State& state, const Target& target, Path path, bool pl
     const std::int32_t channels = path == Path::stereoTwoChannels ? 2 : 1;
     Instance instance(stereo);
     constexpr std::size_t audioLength = 1u << 17;
-    const std::vector<float> left = programAudio(audioLength, 0.0);
-    const std::vector<float> right = programAudio(audioLength, 1.3);
+    const std::vector<float> left = DynaraBench::programAudio(audioLength, 0.0);
+    const std::vector<float> right = DynaraBench::programAudio(audioLength, 1.3);
     std::vector<float> outLeft(static_cast<std::size_t>(blockSize));
     std::vector<float> outRight(static_cast<std::size_t>(blockSize));
     std::size_t position = 0;
@@ -103,7 +102,32 @@ void runBlocks(benchmark::State& state, const Target& target, Path path, bool pl
     }
     const auto elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     state.counters["ns/frame"] = frames > 0 ? elapsed / static_cast<double>(frames) : 0.0;
+    if (frames > 0) results()[{target.name, path, blockSize, plain}] = elapsed / static_cast<double>(frames);
     state.SetItemsProcessed(frames);
+}
+
+// The table of the run: ns/frame plain / shipped and the speed-up, per target, path and block size.
+void printSummary() {
+    std::printf("\nchain build in use: %s\n", DynaraInstructionSet::avx2Usable() ? "AVX2" : "SSE2");
+    std::printf("| target | path | 64 frames | 512 frames | 4096 frames |\n|---|---|---|---|---|\n");
+    for (const Target& target : DynaraFixture::targets()) {
+        for (Path path : {Path::mono, Path::stereoOneChannel, Path::stereoTwoChannels}) {
+            std::string row = std::string("| ") + target.name + " | " + pathName(path) + " |";
+            bool any = false;
+            for (std::int32_t blockSize : {64, 512, 4096}) {
+                const auto plain = results().find({target.name, path, blockSize, true});
+                const auto shipped = results().find({target.name, path, blockSize, false});
+                char cell[64] = " - |";
+                if (plain != results().end() && shipped != results().end()) {
+                    std::snprintf(cell, sizeof cell, " %.1f/%.1f %.2fx |", plain->second, shipped->second,
+                                  plain->second / shipped->second);
+                    any = true;
+                }
+                row += cell;
+            }
+            if (any) std::printf("%s\n", row.c_str());
+        }
+    }
 }
 
 }  // namespace
@@ -137,5 +161,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printSummary();
     return 0;
 }

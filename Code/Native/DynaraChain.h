@@ -13,6 +13,7 @@
 // the split exact is the way the work buffer ages (see DynaraSubBlock.h).
 #pragma once
 
+#include "DynaraInstructionSet.h"
 #include "DynaraProcessLayout.h"
 
 #include <cstdint>
@@ -27,6 +28,10 @@ inline constexpr double gainQuantFactor = 2147483648.0;        // 2^31
 inline constexpr std::uint32_t ditherMultiplier = 10368889u;    // 0x9E3779
 inline constexpr double ditherScale = 2.3283064365385e-10;      // just below 2^-32
 inline constexpr std::int32_t highestTableIndex = DynaraExternal::releaseTableEntries - 1;
+
+// The small helpers belong to the build that compiles them (see DynaraInstructionSet.h); the
+// constants and the state are the same for both builds.
+inline namespace DYNARA_CHAIN_BUILD {
 
 // min yields x when x < y, otherwise y; max yields x when x > y, otherwise y (minss / maxss).
 inline float minOf(float x, float y) { return x < y ? x : y; }
@@ -50,6 +55,15 @@ inline float finiteOrSilence(float x) {
     std::memcpy(&x, &bits, sizeof bits);
     return x;
 }
+
+// The guarded input sample.
+template <bool InputGuard>
+inline float guardedInput(float x) {
+    const float sample = finiteOrSilence(x);
+    return InputGuard ? sample + guardOffset : sample;
+}
+
+}  // namespace DYNARA_CHAIN_BUILD
 
 // Values derived once per call from the coefficient block.
 struct Constants {
@@ -190,12 +204,5 @@ struct State {
         if (stereo) storeFloat(w, DynaraState::peak1, peak1);
     }
 };
-
-// The guarded input sample.
-template <bool InputGuard>
-inline float guardedInput(float x) {
-    const float sample = finiteOrSilence(x);
-    return InputGuard ? sample + guardOffset : sample;
-}
 
 }  // namespace DynaraChain

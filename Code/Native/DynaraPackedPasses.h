@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 
 namespace DynaraChain {
+inline namespace DYNARA_CHAIN_BUILD {
 
 enum class Layout { mono, stereoOneChannel, stereoTwoChannels };
 
@@ -31,6 +32,30 @@ inline void gatherInputs(std::int32_t count, const float*& inLeft, std::int32_t 
             const __m128 silenced = _mm_andnot_ps(_mm_castsi128_ps(nonFinite), sample);
             return Guard ? _mm_add_ps(silenced, guard) : silenced;
         };
+#if defined(__AVX2__)
+        const __m256i exponent8 = _mm256_set1_epi32(0x7f800000);
+        const __m256 magnitude8 = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+        const __m256 guard8 = _mm256_set1_ps(guardOffset);
+        const auto guarded8 = [&](const float* from) {
+            const __m256 sample = _mm256_loadu_ps(from);
+            const __m256i nonFinite =
+                _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(sample), exponent8), exponent8);
+            const __m256 silenced = _mm256_andnot_ps(_mm256_castsi256_ps(nonFinite), sample);
+            return Guard ? _mm256_add_ps(silenced, guard8) : silenced;
+        };
+        for (; j + 8 <= count; j += 8) {
+            const __m256 left = guarded8(inLeft + j);
+            _mm256_storeu_ps(x.guarded + j, left);
+            if constexpr (twoChannels) {
+                const __m256 right = guarded8(inRight + j);
+                _mm256_storeu_ps(x.guardedRight + j, right);
+                _mm256_storeu_ps(x.level + j,
+                                 _mm256_max_ps(_mm256_and_ps(left, magnitude8), _mm256_and_ps(right, magnitude8)));
+            } else {
+                _mm256_storeu_ps(x.level + j, _mm256_and_ps(left, magnitude8));
+            }
+        }
+#endif
         for (; j + 4 <= count; j += 4) {
             const __m128 left = guarded(inLeft + j);
             _mm_storeu_ps(x.guarded + j, left);
@@ -85,6 +110,17 @@ inline void levelerGainLaw(const Constants& c, std::int32_t count, Scratch& x) {
     const __m128d levelerComplement = _mm_set1_pd(c.levelerComplement);
     const __m128 keep = _mm_set1_ps(c.levelerKeep);
     const std::int32_t padded = paddedCount(count);
+#if defined(__AVX2__)
+    const __m256d leveler4 = _mm256_set1_pd(c.leveler);
+    const __m256d levelerComplement4 = _mm256_set1_pd(c.levelerComplement);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        const __m256d envelope = _mm256_cvtps_pd(_mm_loadu_ps(x.envelope + j));
+        const __m128 law = _mm256_cvtpd_ps(
+            _mm256_div_pd(leveler4, _mm256_add_pd(_mm256_mul_pd(envelope, levelerComplement4), leveler4)));
+        _mm_storeu_ps(x.lawGain + j, _mm_and_ps(law, keep));
+    }
+    return;
+#endif
     for (std::int32_t j = 0; j < padded; j += 4) {
         const __m128 envelope = _mm_loadu_ps(x.envelope + j);
         const auto law = [&](__m128 pair) {
@@ -110,6 +146,27 @@ inline void gateAndCandidates(const Constants& c, std::int32_t count, Scratch& x
     const __m128d termAWeight = _mm_set1_pd(c.termAWeight);
     const __m128d termBWeight = _mm_set1_pd(c.termBWeight);
     const std::int32_t padded = paddedCount(count);
+#if defined(__AVX2__)
+    const __m256d gateScale4 = _mm256_set1_pd(c.gateScale);
+    const __m256d kneeA4 = _mm256_set1_pd(c.kneeA);
+    const __m256d kneeAComplement4 = _mm256_set1_pd(c.kneeAComplement);
+    const __m256d kneeB4 = _mm256_set1_pd(c.kneeB);
+    const __m256d kneeBComplement4 = _mm256_set1_pd(c.kneeBComplement);
+    const __m256d termAWeight4 = _mm256_set1_pd(c.termAWeight);
+    const __m256d termBWeight4 = _mm256_set1_pd(c.termBWeight);
+    for (std::int32_t j = 0; j < padded; j += 4) {
+        const __m256d hold = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(x.gateHold + j)), gateScale4);
+        __m128 gate = _mm_min_ps(one, _mm256_cvtpd_ps(hold));
+        gate = choose(gateOff, one, gate);
+        if (Guard) gate = _mm_add_ps(gate, guard);
+        _mm_storeu_ps(x.gate + j, gate);
+        const __m256d level = _mm256_cvtps_pd(_mm_loadu_ps(x.levelled + j));
+        const __m256d termA = _mm256_div_pd(termAWeight4, _mm256_add_pd(_mm256_mul_pd(kneeAComplement4, level), kneeA4));
+        const __m256d termB = _mm256_div_pd(termBWeight4, _mm256_add_pd(_mm256_mul_pd(level, kneeBComplement4), kneeB4));
+        _mm_storeu_ps(x.candidateInOrder + j, _mm256_cvtpd_ps(_mm256_add_pd(termA, termB)));
+    }
+    return;
+#endif
     for (std::int32_t j = 0; j < padded; j += 4) {
         const __m128 hold = _mm_loadu_ps(x.gateHold + j);
         const __m128d holdLow = _mm_mul_pd(_mm_cvtps_pd(hold), gateScale);
@@ -134,6 +191,13 @@ inline void gateAndCandidates(const Constants& c, std::int32_t count, Scratch& x
 // The dither values from the generator integers: u = to float(widened(float(int(r))) * 2^-32),
 // ditherValue0 = u1 + u2, ditherValue1 = u2 - u1; four samples at a time.
 inline void ditherValues(std::int32_t count, Scratch& x) {
+#if defined(__AVX2__)
+    const __m256d scale = _mm256_set1_pd(ditherScale);
+    const auto uniform = [&](const std::uint32_t* draws) {
+        const __m128 integers = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws)));
+        return _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(integers), scale));
+    };
+#else
     const __m128d scale = _mm_set1_pd(ditherScale);
     const auto uniform = [&](const std::uint32_t* draws) {
         const __m128 integers = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws)));
@@ -141,6 +205,7 @@ inline void ditherValues(std::int32_t count, Scratch& x) {
         const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(integers, integers)), scale));
         return _mm_movelh_ps(low, high);
     };
+#endif
     const std::int32_t padded = paddedCount(count);
     for (std::int32_t j = 0; j < padded; j += 4) {
         const __m128 u1 = uniform(x.firstDraw + j);
@@ -215,6 +280,13 @@ inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::
                 _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
             }
         } else {
+            // Every group reads the values ahead of what the groups before it stored.
+#if defined(__AVX2__)
+            for (; i + 8 <= count; i += 8) {
+                _mm256_storeu_ps(running + i,
+                                 _mm256_min_ps(_mm256_loadu_ps(running + i), _mm256_loadu_ps(running + i + step)));
+            }
+#endif
             for (; i + 4 <= count; i += 4) {
                 _mm_storeu_ps(running + i, _mm_min_ps(_mm_loadu_ps(running + i), _mm_loadu_ps(running + i + step)));
             }
@@ -263,6 +335,15 @@ inline void slidingMinimum(const Constants& c, std::int32_t start, std::int32_t 
 // The quantised gains, q = to float(floor(widened(v * gate) * qK)), for the groups of four from
 // sample `first` (a multiple of four) up to `end`.
 inline void quantisedGains(const Constants& c, std::int32_t first, std::int32_t end, Scratch& x) {
+#if defined(__AVX2__)
+    const __m256d gainQuantScale4 = _mm256_set1_pd(c.gainQuantScale);
+    for (std::int32_t j = first; j < end; j += 4) {
+        const __m128 gated = _mm_mul_ps(_mm_loadu_ps(x.heldGain + j), _mm_loadu_ps(x.gate + j));
+        const __m256d quantised = floorPacked(_mm256_mul_pd(_mm256_cvtps_pd(gated), gainQuantScale4));
+        _mm_storeu_ps(x.gainLine + gainLineBack + j, _mm256_cvtpd_ps(quantised));
+    }
+    return;
+#endif
     const __m128d gainQuantScale = _mm_set1_pd(c.gainQuantScale);
     for (std::int32_t j = first; j < end; j += 4) {
         const __m128 gated = _mm_mul_ps(_mm_loadu_ps(x.heldGain + j), _mm_loadu_ps(x.gate + j));
@@ -311,6 +392,16 @@ inline void gainFilterTerms(const Constants& c, std::int32_t first, std::int32_t
     const std::int32_t back1 = c.boxcarLength1;
     const std::int32_t back2 = c.boxcarLength1 + c.boxcarStep2;
     const std::int32_t back3 = c.lookAhead + 1;
+#if defined(__AVX2__)
+    // Four samples at a time: `first` is a multiple of four and `end` a padded count.
+    const auto four = [](const float* at) { return _mm256_cvtps_pd(_mm_loadu_ps(at)); };
+    for (std::int32_t j = first; j < end; j += 4) {
+        const __m256d partial = _mm256_sub_pd(_mm256_sub_pd(four(line + j), four(line + j - back1)), four(line + j - back2));
+        _mm256_storeu_pd(x.partialSum + j, partial);
+        _mm256_storeu_pd(x.oldestTap + j, four(line + j - back3));
+    }
+    return;
+#endif
     const auto pair = [](const float* at) {
         return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(at))));
     };
@@ -328,7 +419,15 @@ inline void gainFilterTerms(const Constants& c, std::int32_t count, Scratch& x) 
 inline void appliedGains(const Constants& c, std::int32_t count, Scratch& x) {
     const __m128 outputGain = _mm_set1_ps(c.outputGain);
     const std::int32_t padded = paddedCount(count);
-    for (std::int32_t j = 0; j < padded; j += 4) {
+    std::int32_t j = 0;
+#if defined(__AVX2__)
+    const __m256 outputGain8 = _mm256_set1_ps(c.outputGain);
+    for (; j + 8 <= padded; j += 8) {
+        _mm256_storeu_ps(x.appliedGain + j, _mm256_mul_ps(_mm256_mul_ps(_mm256_loadu_ps(x.levelerGain + j), outputGain8),
+                                                          _mm256_loadu_ps(x.filteredGain + j)));
+    }
+#endif
+    for (; j < padded; j += 4) {
         _mm_storeu_ps(x.appliedGain + j, _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(x.levelerGain + j), outputGain),
                                                      _mm_loadu_ps(x.filteredGain + j)));
     }
@@ -340,13 +439,21 @@ inline void outputSamples(const Constants& c, std::int32_t count, const float* d
                           const float* dither, float* output) {
     const __m128 dryMix = _mm_set1_ps(c.dryMix);
     const __m128 ditherAmplitude = _mm_set1_ps(c.ditherAmplitude);
+#if defined(__AVX2__)
+    const __m256d wetShare4 = _mm256_set1_pd(c.wetShare);
+#else
     const __m128d wetShare = _mm_set1_pd(c.wetShare);
+#endif
     const std::int32_t padded = paddedCount(count);
     for (std::int32_t j = 0; j < padded; j += 4) {
         const __m128 d = _mm_loadu_ps(delayed + j);
         const __m128 dry = _mm_mul_ps(dryMix, d);
         const __m128 ditherPart = _mm_mul_ps(_mm_loadu_ps(dither + j), ditherAmplitude);
         const __m128 wet = _mm_mul_ps(d, _mm_loadu_ps(applied + j));
+#if defined(__AVX2__)
+        _mm_storeu_ps(output + j, _mm256_cvtpd_ps(_mm256_add_pd(
+            _mm256_cvtps_pd(dry), _mm256_mul_pd(_mm256_add_pd(_mm256_cvtps_pd(ditherPart), _mm256_cvtps_pd(wet)), wetShare4))));
+#else
         const auto mix = [&](__m128 dryPair, __m128 ditherPair, __m128 wetPair) {
             return _mm_cvtpd_ps(_mm_add_pd(
                 _mm_cvtps_pd(dryPair), _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(ditherPair), _mm_cvtps_pd(wetPair)), wetShare)));
@@ -354,6 +461,7 @@ inline void outputSamples(const Constants& c, std::int32_t count, const float* d
         const __m128 low = mix(dry, ditherPart, wet);
         const __m128 high = mix(_mm_movehl_ps(dry, dry), _mm_movehl_ps(ditherPart, ditherPart), _mm_movehl_ps(wet, wet));
         _mm_storeu_ps(output + j, _mm_movelh_ps(low, high));
+#endif
     }
 }
 
@@ -377,15 +485,36 @@ inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t star
             copyToRingOrder(ring + rightAt[0], x.guardedRight + j, run);
         });
     }
-    // The meters take the samples in order: max keeps its tie rule and its answer to NaN.
+    // The meters take the samples in order, max with its tie rule: a NaN stands until the next
+    // number replaces it. Magnitudes that are not NaN are numbers of +0 and above, whose maximum
+    // is the same word in any order, and taking it with the meter in hand gives what the samples
+    // in order give; so the groups of four take the packed maximum, unless one holds a NaN.
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     const auto peakOf = [&](__m128 peak, const float* samples) {
-        for (std::int32_t j = 0; j < count; ++j) peak = _mm_max_ss(peak, _mm_and_ps(_mm_load_ss(samples + j), magnitude));
+        std::int32_t j = 0;
+        __m128 most = _mm_setzero_ps();
+        __m128 unordered = _mm_setzero_ps();
+        for (; j + 4 <= count; j += 4) {
+            const __m128 value = _mm_and_ps(_mm_loadu_ps(samples + j), magnitude);
+            most = _mm_max_ps(most, value);
+            unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(value, value));
+        }
+        if (_mm_movemask_ps(unordered) == 0) {
+            most = _mm_max_ps(most, _mm_movehl_ps(most, most));
+            most = _mm_max_ss(most, _mm_shuffle_ps(most, most, _MM_SHUFFLE(1, 1, 1, 1)));
+            if (j > 0) peak = _mm_max_ss(peak, most);
+        } else {
+            j = 0;
+        }
+        for (; j < count; ++j) peak = _mm_max_ss(peak, _mm_and_ps(_mm_load_ss(samples + j), magnitude));
         return peak;
     };
     const auto write = [&](const float* samples, float*& to, std::int32_t stride) {
         std::int32_t j = 0;
         if (stride == 1) {
+#if defined(__AVX2__)
+            for (; j + 8 <= count; j += 8) _mm256_storeu_ps(to + j, _mm256_loadu_ps(samples + j));
+#endif
             for (; j + 4 <= count; j += 4) _mm_storeu_ps(to + j, _mm_loadu_ps(samples + j));
             to += j;
         }
@@ -404,4 +533,5 @@ inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t star
     s.ditherValue1 = x.dither1[count - 1];
 }
 
+}  // namespace DYNARA_CHAIN_BUILD
 }  // namespace DynaraChain

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 
 namespace DynaraChain {
+inline namespace DYNARA_CHAIN_BUILD {
 
 // The envelope follower, and beside it the dither generator's integers r1 and r2.
 struct EnvelopeRecursion {
@@ -178,6 +179,12 @@ struct HeldGainRecursion {
         for (std::int32_t j = 0; j < count; j += 4) {
             const __m128 smoothed = _mm_loadu_ps(x.smoothedMin + j);
             const __m128 held = _mm_loadu_ps(x.heldGain + j);
+#if defined(__AVX2__)
+            const __m256d spread = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(2.0), _mm256_cvtps_pd(smoothed)),
+                                                 _mm256_cvtps_pd(held));
+            const __m128 index1 =
+                _mm_add_ps(_mm256_cvtpd_ps(_mm256_mul_pd(spread, _mm256_broadcastsd_pd(indexScaleWide))), half);
+#else
             const auto scaledSpread = [&](__m128 smoothedPair, __m128 heldPair) {
                 const __m128d spread = _mm_sub_pd(_mm_mul_pd(two, _mm_cvtps_pd(smoothedPair)), _mm_cvtps_pd(heldPair));
                 return _mm_cvtpd_ps(_mm_mul_pd(spread, indexScaleWide));
@@ -186,6 +193,7 @@ struct HeldGainRecursion {
                 _mm_movelh_ps(scaledSpread(smoothed, held), scaledSpread(_mm_movehl_ps(smoothed, smoothed),
                                                                          _mm_movehl_ps(held, held))),
                 half);
+#endif
             const __m128 index2 = _mm_add_ps(_mm_mul_ps(indexScale, held), half);
             const __m128i top1Reached = _mm_cmpgt_epi32(_mm_cvttps_epi32(_mm_min_ps(index1, indexScale)), belowTop);
             const __m128i top2Reached = _mm_cmpgt_epi32(_mm_cvttps_epi32(_mm_min_ps(index2, indexScale)), belowTop);
@@ -291,4 +299,5 @@ struct GainFilterRecursion {
     }
 };
 
+}  // namespace DYNARA_CHAIN_BUILD
 }  // namespace DynaraChain

@@ -2,11 +2,17 @@
 // helpers they share.
 #pragma once
 
+#include "DynaraInstructionSet.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <emmintrin.h>
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
 
 namespace DynaraChain {
+inline namespace DYNARA_CHAIN_BUILD {
 
 // A sub-block holds at most this many samples (and at most t).
 inline constexpr std::int32_t maxSubBlock = 64;
@@ -87,8 +93,14 @@ template <std::size_t K, typename Body>
 
 // Copies between sample order and ring order (one word back per sample), four words at a time:
 // to[i] = from[-i], and to[-i] = from[i], for i from 0 to count - 1.
+#if defined(__AVX2__)
+inline __m256 reversed(__m256 words) { return _mm256_permutevar8x32_ps(words, _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+#endif
 inline void copyFromRingOrder(float* to, const float* from, std::int32_t count) {
     std::int32_t i = 0;
+#if defined(__AVX2__)
+    for (; i + 8 <= count; i += 8) _mm256_storeu_ps(to + i, reversed(_mm256_loadu_ps(from - i - 7)));
+#endif
     for (; i + 4 <= count; i += 4) {
         const __m128 words = _mm_loadu_ps(from - i - 3);
         _mm_storeu_ps(to + i, _mm_shuffle_ps(words, words, _MM_SHUFFLE(0, 1, 2, 3)));
@@ -97,6 +109,9 @@ inline void copyFromRingOrder(float* to, const float* from, std::int32_t count) 
 }
 inline void copyToRingOrder(float* to, const float* from, std::int32_t count) {
     std::int32_t i = 0;
+#if defined(__AVX2__)
+    for (; i + 8 <= count; i += 8) _mm256_storeu_ps(to - i - 7, reversed(_mm256_loadu_ps(from + i)));
+#endif
     for (; i + 4 <= count; i += 4) {
         const __m128 samples = _mm_loadu_ps(from + i);
         _mm_storeu_ps(to - i - 3, _mm_shuffle_ps(samples, samples, _MM_SHUFFLE(0, 1, 2, 3)));
@@ -106,13 +121,23 @@ inline void copyToRingOrder(float* to, const float* from, std::int32_t count) {
 
 // Lane helpers. The recursions keep their values in the low lane; whatever the upper lanes carry
 // is never used.
+// The masks come from comparisons, every lane all ones or all zeros; a blend (AVX2 build) takes
+// one instruction and one cycle on the recursions' paths where the masks take two.
 inline __m128 choose(__m128 mask, __m128 ifSet, __m128 otherwise) {
+#if defined(__AVX2__)
+    return _mm_blendv_ps(otherwise, ifSet, mask);
+#else
     return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
+#endif
 }
 // A choice between two constants: `difference` holds the bits of ifSet ^ otherwise, so that
 // otherwise ^ (mask & difference) is one of the two exactly.
 inline __m128 chooseConstant(__m128 mask, __m128 difference, __m128 otherwise) {
+#if defined(__AVX2__)
+    return _mm_blendv_ps(otherwise, _mm_xor_ps(otherwise, difference), mask);
+#else
     return _mm_xor_ps(otherwise, _mm_and_ps(mask, difference));
+#endif
 }
 inline __m128 bitDifference(float a, float b) { return _mm_xor_ps(_mm_set1_ps(a), _mm_set1_ps(b)); }
 // Conversions into the register they read, so that no other register's upper lanes are waited on.
@@ -134,5 +159,20 @@ inline __m128d floorPacked(__m128d value) {
     const __m128d small = _mm_cmplt_pd(magnitude, twoPow52);
     return _mm_or_pd(_mm_and_pd(small, rounded), _mm_andnot_pd(small, value));
 }
+#if defined(__AVX2__)
+inline __m256d floorPacked(__m256d value) {
+    const __m256d signBit = _mm256_set1_pd(-0.0);
+    const __m256d twoPow52 = _mm256_set1_pd(4503599627370496.0);
+    const __m256d sign = _mm256_and_pd(value, signBit);
+    const __m256d magnitude = _mm256_andnot_pd(signBit, value);
+    const __m256d shift = _mm256_or_pd(twoPow52, sign);
+    __m256d rounded = _mm256_sub_pd(_mm256_add_pd(value, shift), shift);
+    rounded = _mm256_sub_pd(rounded, _mm256_and_pd(_mm256_cmp_pd(rounded, value, _CMP_GT_OS), _mm256_set1_pd(1.0)));
+    rounded = _mm256_or_pd(_mm256_andnot_pd(signBit, rounded), sign);
+    const __m256d small = _mm256_cmp_pd(magnitude, twoPow52, _CMP_LT_OS);
+    return _mm256_or_pd(_mm256_and_pd(small, rounded), _mm256_andnot_pd(small, value));
+}
+#endif
 
+}  // namespace DYNARA_CHAIN_BUILD
 }  // namespace DynaraChain

@@ -32,6 +32,7 @@
 #include <cstdint>
 
 namespace DynaraChain {
+inline namespace DYNARA_CHAIN_BUILD {
 
 // The held gain of the current sub-block beside the envelope of the next: two independent
 // recursions in one loop. Either count may be 0.
@@ -283,4 +284,5 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
     s.ringPos = start;
 }
 
+}  // namespace DYNARA_CHAIN_BUILD
 }  // namespace DynaraChain

@@ -1,7 +1,9 @@
 // Mono process function: one channel through the dynamics chain, mono work-buffer layout
 // (N = 3t + 1).
 #include "DynaraChain.h"
+#include "DynaraChainBuilds.h"
 #include "DynaraFloatMode.h"
+#include "DynaraInstructionSet.h"
 #include "DynaraProcessLayout.h"
 #include "DynaraSubBlock.h"
 #include "DynaraTargetSettings.h"
@@ -11,6 +13,9 @@ namespace {
 // Probed once at load like the stereo function's flag; the mono function never changes the
 // control register, so nothing reads it.
 [[maybe_unused]] const bool monoDenormalsAreZeroSupported = DynaraFloatMode::probeDenormalsAreZero();
+
+// Which build of the chain runs, chosen once at load.
+const bool monoChainAvx2 = DynaraInstructionSet::avx2Usable();
 
 }  // namespace
 
@@ -25,6 +30,10 @@ extern "C" __attribute__((visibility("default"))) void OndynMproc(
 
     const Constants c(*coefs, externals);
     State s(*states, false);
-    processSamples<DynaraTarget::inputGuard, Layout::mono>(c, s, inputs, outputs, sampleCount);
+    if (monoChainAvx2) {
+        avx2::processMono(c, s, inputs, outputs, sampleCount);
+    } else {
+        processSamples<DynaraTarget::inputGuard, Layout::mono>(c, s, inputs, outputs, sampleCount);
+    }
     s.storeTo(*states, false);
 }

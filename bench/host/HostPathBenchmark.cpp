@@ -1,7 +1,8 @@
 // The whole host path (entry points, buffer hand-over, process runner, process code) against the
 // bare process function on the same memory, for the built-in programme: 11 s of stereo at
-// 48000 Hz through the preset "Loud". Block size is the argument; meters are read twenty times a
-// second of audio on the host path, as dynara-render does, and one meter refresh is timed alone.
+// 48000 Hz through the preset "Loud". Block size is the argument; on the host path the instance
+// refreshes its meters as they fall due (twenty times a second of audio), and one meter refresh
+// is timed alone.
 #include "DefaultProgram.h"
 #include "HostInstance.h"
 #include "PluginLibrary.h"
@@ -70,18 +71,14 @@ void HostPath(benchmark::State& state) {
     HostInstance& instance = *plugin().instance;
     std::vector<float> output(audio.samples.size());
     const std::int64_t frames = audio.frames();
-    const std::int64_t meterInterval = std::max<std::int64_t>(block, 2400 / block * block);
     HostError error;
     PassTimer timer;
     for (auto _ : state) {
         timer.start();
-        for (std::int64_t done = 0; done < frames; done += meterInterval) {
-            const std::int64_t count = std::min(meterInterval, frames - done);
-            if (!instance.process(audio.samples.data() + done * 2, output.data() + done * 2, count, block, error) ||
-                !instance.refreshMeters(error)) {
-                state.SkipWithError(error.message.c_str());
-                return;
-            }
+        // The instance refreshes its meters as they fall due, twenty times a second of audio.
+        if (!instance.process(audio.samples.data(), output.data(), frames, block, error)) {
+            state.SkipWithError(error.message.c_str());
+            return;
         }
         timer.stop();
         benchmark::DoNotOptimize(output.data());

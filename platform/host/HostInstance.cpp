@@ -67,7 +67,7 @@ private:
 };
 
 HostInstance::HostInstance(const PluginLibrary& library, int sampleRate)
-    : op_(library.entryPoints()), sampleRate_(sampleRate) {}
+    : op_(library.entryPoints()), sampleRate_(sampleRate), meterInterval_(std::max(1, sampleRate / 20)) {}
 
 std::unique_ptr<HostInstance> HostInstance::create(const PluginLibrary& library, std::uint32_t subComponent,
                                                    int sampleRate, HostError& error,
@@ -265,12 +265,19 @@ bool HostInstance::process(const float* input, float* output, std::int64_t frame
             return false;
         }
         done += count;
+        framesSinceMeters_ += count;
+        if (meterInterval_ > 0 && framesSinceMeters_ >= meterInterval_) {
+            if (!refreshMeters(error)) return false;
+        }
     }
     return true;
 }
 
+void HostInstance::setMeterInterval(std::int64_t frames) { meterInterval_ = std::max<std::int64_t>(frames, 0); }
+
 bool HostInstance::refreshMeters(HostError& error) {
     ProcessLock lock(*this);
+    framesSinceMeters_ = 0;
     const long result = op_.metersReadFromDSP(&record_);
     if (result != 0) {
         error = {HostError::pluginRefused, result, "the plug-in could not read its meters" + codeText(result)};

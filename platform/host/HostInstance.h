@@ -86,10 +86,17 @@ public:
     // The processing delay the plug-in reports, in samples.
     int latency() const;
 
-    // Runs interleaved frames, as one process call per block of at most `blockSize` frames.
+    // Runs interleaved frames, as one process call per block of at most `blockSize` frames, and
+    // refreshes the meters between blocks whenever they are due.
     bool process(const float* input, float* output, std::int64_t frames, int blockSize, HostError& error);
 
-    // Has the plug-in read its meter words (between blocks) and refresh its meters.
+    // The meters are due after every `frames` frames of audio (counted across process calls, the
+    // refresh made after the block that completes them); 0 leaves them to refreshMeters alone. An
+    // instance starts with twenty times a second of audio, the pace of a meter display.
+    void setMeterInterval(std::int64_t frames);
+    std::int64_t meterInterval() const { return meterInterval_; }
+
+    // Has the plug-in read its meter words (between blocks) and refresh its meters now.
     bool refreshMeters(HostError& error);
     std::vector<MeterReading> meters() const;
 
@@ -112,6 +119,8 @@ private:
     ProcessRunner runner_;
     int sampleRate_;
     bool created_ = false;
+    std::int64_t meterInterval_;
+    std::int64_t framesSinceMeters_ = 0;
 };
 
 }  // namespace dynara::host

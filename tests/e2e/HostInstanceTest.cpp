@@ -110,6 +110,7 @@ TEST_F(HostShell, BypassRunsTheDryMixAndBackAgain) {
 TEST_F(HostShell, MeterReadingTakesThePeakAndRestartsItsWord) {
     auto instance = make("RI2M", 48000);
     ASSERT_NE(instance, nullptr);
+    instance->setMeterInterval(0);  // refreshed here alone
     const std::vector<float> input = tone(4800, 1, 0.5f);
     std::vector<float> output(input.size());
     HostError error;
@@ -126,6 +127,40 @@ TEST_F(HostShell, MeterReadingTakesThePeakAndRestartsItsWord) {
     EXPECT_EQ(meters.front().name, "output peak left");
     EXPECT_NEAR(meters.front().holdDb, 20.0 * std::log10(peak), 0.001);
     for (const auto& meter : meters) EXPECT_NE(meter.name, "output peak right") << "a mono instance has one output";
+}
+
+TEST_F(HostShell, RefreshesTheMetersBetweenBlocksAsTheyFallDue) {
+    // A refresh reads the peak word with reset; the word is -1 until the next block.
+    struct Case {
+        const char* what;
+        std::int64_t interval;
+        std::vector<int> calls;  // frames of each process call, in blocks of 480
+        bool refreshedLast;
+        bool refreshed;  // at all: the output meter holds the tone's level
+    };
+    const Case cases[] = {
+        {"due with the last block", 2400, {2400}, true, true},
+        {"not yet due", 2400, {1920}, false, false},
+        {"counted across calls", 2400, {960, 1440}, true, true},
+        {"due inside a call, not at its end", 2400, {2880}, false, true},
+        {"left to explicit refreshes", 0, {4800}, false, false},
+    };
+    for (const Case& c : cases) {
+        auto instance = make("RI2M", 48000);
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->meterInterval(), 2400) << "twenty times a second of audio";
+        instance->setMeterInterval(c.interval);
+        HostError error;
+        for (const int frames : c.calls) {
+            const std::vector<float> input = tone(frames, 1, 0.5f);
+            std::vector<float> output(input.size());
+            ASSERT_TRUE(instance->process(input.data(), output.data(), frames, 480, error)) << error.message;
+        }
+        const float peakWord = floatWord(instance->runner().stateWord(DynaraState::peak0).value());
+        EXPECT_EQ(peakWord == -1.0f, c.refreshedLast) << c.what;
+        EXPECT_EQ(instance->meters().front().holdDb > -20.0, c.refreshed) << c.what << ": "
+                                                                         << instance->meters().front().holdDb;
+    }
 }
 
 TEST_F(HostShell, RefusesWhatItCannotDrive) {

@@ -91,7 +91,8 @@ bool render(HostInstance& instance, AudioReader& reader, AudioWriter& writer, co
     const int rate = reader.format().sampleRate;
     std::int64_t silenceToRun = options.compensate ? instance.latency() : 0;
     std::int64_t framesToDrop = silenceToRun;
-    // Meters are read about twenty times a second, as an editor would, between blocks.
+    // The file is read and written in whole blocks of about a twentieth of a second; the instance
+    // refreshes its meters between blocks as they fall due.
     const std::int64_t chunk =
         std::max<std::int64_t>(options.blockSize, rate / 20 / options.blockSize * options.blockSize);
     std::vector<float> input(static_cast<std::size_t>(chunk * channels));
@@ -121,8 +122,7 @@ bool render(HostInstance& instance, AudioReader& reader, AudioWriter& writer, co
             silenceToRun -= silence;
         }
         if (count == 0) break;
-        if (!instance.process(input.data(), output.data(), count, options.blockSize, hostError) ||
-            !instance.refreshMeters(hostError)) {
+        if (!instance.process(input.data(), output.data(), count, options.blockSize, hostError)) {
             failure = {exitPluginFailure, hostError.message};
             return false;
         }
@@ -134,6 +134,11 @@ bool render(HostInstance& instance, AudioReader& reader, AudioWriter& writer, co
         }
         done += count;
         progress.update(done);
+    }
+    // The readings printed at the end take in the last blocks too.
+    if (!instance.refreshMeters(hostError)) {
+        failure = {exitPluginFailure, hostError.message};
+        return false;
     }
     progress.finish();
     return true;
