@@ -90,7 +90,7 @@ bool readResources(const std::vector<std::uint8_t>& elf, std::vector<Resource>& 
     if (magic != tableMagic || version != 1 || count > (size - 16) / 16) return false;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t entry = start + 16 + 16 * i;
-        Resource r;
+        Resource r{};
         std::uint32_t offset = 0, length = 0;
         readAt(elf, entry, r.type);
         readAt(elf, entry + 4, r.id);
