@@ -1,39 +1,13 @@
 #include "OCFixedStringBase.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 
+// The members that both revisions of the string share; what follows depends on int sizes.
+#include "internal/OCFixedStringBaseBodies.h"
+
 const int OCFixedStringBase::npos;
-
-namespace {
-
-// NUL terminates a set and is never one of its members.
-bool inSet(const char* set, char ch)
-{
-    return ch != '\0' && std::strchr(set, ch) != nullptr;
-}
-
-// A missing text reads as the empty one wherever null has no meaning of its own.
-const char* orEmpty(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
-// Emits the inline hex append in this library, so that it and its digit table are exported.
-[[gnu::used]] void (OCFixedStringBase::*const exportedHexAppend)(const unsigned char*, int) =
-    &OCFixedStringBase::append_hex_binary;
-
-} // namespace
-
-OCFixedStringBase::OCFixedStringBase(char* const buffer, int capacity)
-    : bufferStart(buffer)
-    , maxLength(capacity)
-    , textEnd(buffer)
-{
-    buffer[0] = '\0';
-}
 
 // ---- access ----
 
@@ -46,42 +20,6 @@ char OCFixedStringBase::operator[](int index) const
 char& OCFixedStringBase::operator[](int index)
 {
     return bufferStart[index < 0 ? maxLength : std::min(index, maxLength)];
-}
-
-const char* OCFixedStringBase::c_str() const
-{
-    *textEnd = '\0';
-    return bufferStart;
-}
-
-char* OCFixedStringBase::peek()
-{
-    return bufferStart;
-}
-
-int OCFixedStringBase::size() const
-{
-    return static_cast<int>(textEnd - bufferStart);
-}
-
-int OCFixedStringBase::length() const
-{
-    return size();
-}
-
-bool OCFixedStringBase::empty() const
-{
-    return textEnd == bufferStart;
-}
-
-int OCFixedStringBase::capacity()
-{
-    return maxLength;
-}
-
-int OCFixedStringBase::max_size()
-{
-    return maxLength;
 }
 
 // ---- editing ----
@@ -106,35 +44,12 @@ void OCFixedStringBase::appendText(const char* source)
     appendBytes(source, static_cast<int>(strnlen(source, static_cast<std::size_t>(room))));
 }
 
-void OCFixedStringBase::clear()
-{
-    textEnd = bufferStart;
-    *textEnd = '\0';
-}
-
-void OCFixedStringBase::append(const char* text)
-{
-    if (text != nullptr) {
-        appendText(text);
-    }
-}
-
 void OCFixedStringBase::append(char ch, int count)
 {
     const int taken = std::max(0, std::min(count, maxLength - size()));
     std::memset(textEnd, ch, static_cast<std::size_t>(taken));
     textEnd += taken;
     *textEnd = '\0';
-}
-
-void OCFixedStringBase::append(const char* first, const char* last)
-{
-    appendBytes(first, last > first ? static_cast<int>(last - first) : 0);
-}
-
-void OCFixedStringBase::append(const char* text, int count)
-{
-    appendBytes(text, count);
 }
 
 // Assigning reads the source before the old text is cleared, so that a source inside this buffer
@@ -161,26 +76,6 @@ void OCFixedStringBase::assign(const char* text, int count)
     *textEnd = '\0';
 }
 
-OCFixedStringBase& OCFixedStringBase::operator=(const OCFixedStringBase& other)
-{
-    if (&other != this) {
-        assign(other.c_str());
-    }
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator=(const char* text)
-{
-    assign(text);
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator=(char ch)
-{
-    clear();
-    return *this << ch;
-}
-
 // A negative count would move the end before the buffer: it empties the string instead.
 int OCFixedStringBase::resize(int count)
 {
@@ -203,60 +98,7 @@ void OCFixedStringBase::erase(int position, int count)
     *textEnd = '\0';
 }
 
-void OCFixedStringBase::reverse()
-{
-    std::reverse(bufferStart, textEnd);
-}
-
-void OCFixedStringBase::reverse(char* first, char* last)
-{
-    if (first < last) {
-        std::reverse(first, last);
-    }
-}
-
-void OCFixedStringBase::to_lower()
-{
-    for (char* p = bufferStart; p < textEnd; ++p) {
-        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    }
-}
-
-void OCFixedStringBase::to_upper()
-{
-    for (char* p = bufferStart; p < textEnd; ++p) {
-        *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    }
-}
-
 // ---- formatting ----
-
-OCFixedStringBase& OCFixedStringBase::operator<<(char ch)
-{
-    if (textEnd < bufferStart + maxLength) {
-        *textEnd++ = ch;
-    }
-    *textEnd = '\0';
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(const char* const text)
-{
-    append(text);
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(const OCFixedStringBase& other)
-{
-    appendText(other.c_str());
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(bool value)
-{
-    appendText(value ? "true" : "false");
-    return *this;
-}
 
 OCFixedStringBase& OCFixedStringBase::operator<<(unsigned char value)
 {
@@ -268,97 +110,6 @@ OCFixedStringBase& OCFixedStringBase::operator<<(unsigned short value)
 {
     append_uint(value, 10);
     return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(unsigned int value)
-{
-    append_uint(value, 10);
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(unsigned long value)
-{
-    append_uint(value, 10);
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(unsigned long long value)
-{
-    append_uint(value, 10);
-    return *this;
-}
-
-// The magnitude is taken in unsigned 64 bits, which holds that of the most negative values too.
-void OCFixedStringBase::appendSigned(long long value)
-{
-    unsigned long long magnitude = static_cast<unsigned long long>(value);
-    if (value < 0) {
-        *this << '-';
-        magnitude = 0ULL - magnitude;
-    }
-    append_uint(magnitude, 10);
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(short value)
-{
-    appendSigned(value);
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(int value)
-{
-    appendSigned(value);
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(long value)
-{
-    appendSigned(value);
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(long long value)
-{
-    appendSigned(value);
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(double value)
-{
-    append_double_with_precision(value, 10);
-    return *this;
-}
-
-OCFixedStringBase& OCFixedStringBase::operator<<(float value)
-{
-    append_double_with_precision(static_cast<double>(value), 5);
-    return *this;
-}
-
-// The digits come out least significant first and are put in order by one reversal at the end,
-// so a number cut by the capacity keeps the digits that fitted: its trailing ones.
-void OCFixedStringBase::append_uint(unsigned long long value, int radix)
-{
-    // The radix is widened with its sign; 0 and 1 would never end, and append nothing.
-    const auto divisor = static_cast<unsigned long long>(static_cast<long long>(radix));
-    if (divisor < 2) {
-        return;
-    }
-    char* const numberStart = textEnd;
-    do {
-        const auto digit = static_cast<unsigned char>(value % divisor);
-        value /= divisor;
-        *this << static_cast<char>(static_cast<signed char>(digit) < 10 ? '0' + digit
-                                                                          : 'A' + (digit - 10));
-    } while (value != 0);
-    reverse(numberStart, textEnd);
-}
-
-void OCFixedStringBase::append_double_with_precision(double value, int precision)
-{
-    char work[32];
-    std::snprintf(work, sizeof work, "%.*f", precision, value);
-    appendText(work);
 }
 
 // ---- search and compare ----
@@ -401,33 +152,6 @@ int OCFixedStringBase::compare(const OCFixedStringBase& other) const
         return textLength - otherLength;
     }
     return compareBytes(bufferStart, other.bufferStart, textLength);
-}
-
-int OCFixedStringBase::find(char ch) const
-{
-    const int textLength = size();
-    for (int p = 0; p < textLength; ++p) {
-        if (bufferStart[p] == ch) {
-            return p;
-        }
-    }
-    return npos;
-}
-
-int OCFixedStringBase::find(const char* needle) const
-{
-    needle = orEmpty(needle);
-    const int needleLength = static_cast<int>(std::strlen(needle));
-    const int textLength = size();
-    if (needleLength == 0 || textLength < needleLength) {
-        return npos;
-    }
-    for (int p = 0; p <= textLength - needleLength; ++p) {
-        if (std::memcmp(bufferStart + p, needle, static_cast<std::size_t>(needleLength)) == 0) {
-            return p;
-        }
-    }
-    return npos;
 }
 
 // The set searches scan from start up to the first NUL. They never look past the end of the
@@ -482,18 +206,4 @@ int OCFixedStringBase::find_last_not_of(const char* set, int start) const
         }
     }
     return last;
-}
-
-void OCFixedStringBase::erase_all_of(const char* set)
-{
-    for (int p = find_first_of(set, 0); p != npos; p = find_first_of(set, p)) {
-        erase(p, 1);
-    }
-}
-
-void OCFixedStringBase::erase_all_not_of(const char* set)
-{
-    for (int p = find_first_not_of(set, 0); p != npos; p = find_first_not_of(set, p)) {
-        erase(p, 1);
-    }
 }

@@ -2,6 +2,8 @@
 // sizes, coefficients, initial states and release tables.
 #include "DynaraKernelFixture.h"
 
+#include "DynaraKernelTargetRows.h"
+
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -165,13 +167,16 @@ KernelLibrary::~KernelLibrary() {
 
 std::string KernelLibrary::path() const { return kernelDirectory() + "/" + name_ + ".so"; }
 
+// The build's target table; a target with a Windows DLL is a stand-alone library.
 const std::vector<Target>& targets() {
-    static const std::vector<Target> all = {
-        {"kernel_generic", {true, false, false}, true},   {"kernel_athlon", {true, false, false}, true},
-        {"kernel_athlon4", {true, true, false}, true},    {"kernel_pentium4", {true, true, true}, true},
-        {"kernel_multicore", {false, false, false}, true}, {"kernel_pm", {true, true, true}, false},
-        {"kernel_pp", {true, true, true}, false},
-    };
+    static const std::vector<Target> all = [] {
+        std::vector<Target> rows;
+        for (const DynaraKernelTargetRow& row : dynaraKernelTargetRows) {
+            rows.push_back({row.name, {row.inputGuard, row.flushToZero, row.denormalsAreZero},
+                            row.windowsResource[0] != '\0'});
+        }
+        return rows;
+    }();
     return all;
 }
 

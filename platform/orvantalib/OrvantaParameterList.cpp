@@ -148,7 +148,9 @@ long ReadParameterList(const orXML::CXMLElement& root, OCFourCC subComponent,
     const std::string* nameAttribute = element.FindAttribute("Name");
     const std::string name = nameAttribute != nullptr ? std::string(orXML::Trimmed(*nameAttribute)) : std::string();
     if (name.empty()) {
-      reader.Fail("#" + std::to_string(list.size()), "no Name");
+      // Appended rather than prepended ("#" + ...): GCC 12 at -O3 takes that prepend for an
+      // overlapping copy and warns (-Wrestrict) where nothing overlaps.
+      reader.Fail(std::string("#").append(std::to_string(list.size())), "no Name");
       return fail(kOrvantaBadDefinition);
     }
     sCONTROL_PARAM param;

@@ -163,7 +163,7 @@ TEST_F(Render, TheGateLowersAPassageBelowItsThreshold) {
     double quiet[2];
     for (int gateOn = 0; gateOn < 2; ++gateOn) {
         const RenderRun run = runRender({"--set", "PARAM_GATE_THRESH=-30", "--set",
-                                         "PARAM_GATE_ON=" + std::to_string(gateOn), folder_.path("in.wav"),
+                                         std::string("PARAM_GATE_ON=").append(std::to_string(gateOn)), folder_.path("in.wav"),
                                          folder_.path("out.wav")},
                                         folder_.root());
         ASSERT_EQ(run.exitCode, 0) << run.err;

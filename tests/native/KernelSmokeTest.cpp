@@ -1,3 +1,4 @@
+#include "DynaraKernelTargetRows.h"
 #include "DynaraProcessLayout.h"
 
 #include <dlfcn.h>
@@ -8,8 +9,8 @@
 namespace {
 
 TEST(KernelLibraries, EachExportsBothProcessFunctions) {
-    for (const char* name : {"kernel_generic", "kernel_athlon", "kernel_athlon4", "kernel_pentium4",
-                             "kernel_multicore", "kernel_pm", "kernel_pp"}) {
+    for (const DynaraKernelTargetRow& row : dynaraKernelTargetRows) {
+        const char* const name = row.name;
         const std::string path = std::string(DYNARA_KERNEL_DIR) + "/" + name + ".so";
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();

@@ -1,5 +1,6 @@
 // Resource tables: embedding by orvanta_embed_resources, finding them through a module
 // reference, and refusing tables that do not hold together.
+#include "OCFourCC.h"
 #include "OrvantaErrors.h"
 #include "OrvantaResContainer.h"
 #include "OrvantaResourceTable.h"
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::uint32_t Code(const char (&text)[5]) {
-  return (std::uint32_t(std::uint8_t(text[0])) << 24) | (std::uint32_t(std::uint8_t(text[1])) << 16) |
-         (std::uint32_t(std::uint8_t(text[2])) << 8) | std::uint32_t(std::uint8_t(text[3]));
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,7 +31,7 @@ class ResourceModule : public ::testing::Test {
     EXPECT_EQ(RMDetachResContainer(&container), 0);
     if (module != nullptr) dlclose(module);
   }
-  std::string Resource(const char (&type)[5], std::int32_t id) { return Resource(Code(type), id); }
+  std::string Resource(const char (&type)[5], std::int32_t id) { return Resource(OUFourCC(type), id); }
   std::string Resource(std::uint32_t type, std::int32_t id) {
     const void* data = nullptr;
     std::uint32_t size = 0;
@@ -98,7 +94,7 @@ TEST(ResourceContainer, RefusesModulesWithoutATableAndBadReferences) {
   EXPECT_EQ(RMAttachResContainer(empty, nullptr, 0), kOrvantaNullArgument);
   EXPECT_EQ(container, nullptr);
   const void* data = &onTheStack;
-  EXPECT_EQ(RMGetResource(nullptr, Code("XTST"), 1000, &data, nullptr), kOrvantaNoContainer);
+  EXPECT_EQ(RMGetResource(nullptr, OUFourCC("XTST"), 1000, &data, nullptr), kOrvantaNoContainer);
   EXPECT_EQ(data, nullptr);
   dlclose(empty);
 }
@@ -106,7 +102,7 @@ TEST(ResourceContainer, RefusesModulesWithoutATableAndBadReferences) {
 // A table of one resource "abcd" as the packer lays it out, for damaging.
 std::vector<std::uint8_t> OneEntryTable() {
   const std::uint32_t words[] = {orvanta::kResourceTableMagic, orvanta::kResourceTableVersion, 1, 0,
-                                 Code("XTST"), 7, 32, 4};
+                                 OUFourCC("XTST"), 7, 32, 4};
   std::vector<std::uint8_t> bytes(sizeof words + 4);
   std::memcpy(bytes.data(), words, sizeof words);
   std::memcpy(bytes.data() + sizeof words, "abcd", 4);
@@ -118,7 +114,7 @@ TEST(ResourceTable, ParsesAWellFormedTable) {
   const std::vector<std::uint8_t> table = OneEntryTable();
   ASSERT_EQ(orvanta::ParseResourceTable(table.data(), table.size(), entries), 0);
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].type, Code("XTST"));
+  EXPECT_EQ(entries[0].type, OUFourCC("XTST"));
   EXPECT_EQ(entries[0].id, 7);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(entries[0].data), entries[0].size), "abcd");
 }
@@ -161,7 +157,7 @@ TEST(ResourceContainer, AttachingOverAnOpenContainerClosesItFirst) {
   ASSERT_EQ(RMAttachResContainer(module, &container, 0), 0);
   ASSERT_NE(container, nullptr);
   const void* data = nullptr;
-  EXPECT_EQ(RMGetResource(container, Code("os56"), 11, &data, nullptr), 0);
+  EXPECT_EQ(RMGetResource(container, OUFourCC("os56"), 11, &data, nullptr), 0);
   EXPECT_EQ(RMAttachResContainer(module, &container, 1), kOrvantaBadSelector);  // refused: closed, not kept
   EXPECT_EQ(container, nullptr);
   EXPECT_EQ(RMDetachResContainer(&container), 0);

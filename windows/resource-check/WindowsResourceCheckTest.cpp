@@ -3,6 +3,8 @@
 //
 // The table is read straight from the library file (its ELF note owned by "Orvanta", type 'ORST';
 // platform/orvantalib/ResourceTable.md), independently of the code that packs or reads it.
+#include "OCFourCC.h"
+
 #include <gtest/gtest.h>
 
 #include <elf.h>
@@ -18,13 +20,13 @@
 namespace {
 
 struct KernelFile {
-    const char* type;
+    char type[5];
     const char* path;
 };
 const KernelFile kernelFiles[] = {DYNARA_WINDOWS_KERNEL_FILES};
 
-constexpr std::uint32_t noteType = 0x4F525354u;    // 'ORST'
-constexpr std::uint32_t tableMagic = 0x4F525652u;  // 'ORVR'
+constexpr std::uint32_t noteType = OUFourCC("ORST");
+constexpr std::uint32_t tableMagic = OUFourCC("ORVR");
 
 std::vector<std::uint8_t> fileBytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -72,13 +74,6 @@ struct Resource {
     std::vector<std::uint8_t> bytes;
 };
 
-std::uint32_t typeCode(const char* text) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[3]));
-}
-
 // The library's resources; false when the table is missing or does not hold together.
 bool readResources(const std::vector<std::uint8_t>& elf, std::vector<Resource>& out) {
     const auto [start, size] = resourceNote(elf);
@@ -90,7 +85,7 @@ bool readResources(const std::vector<std::uint8_t>& elf, std::vector<Resource>& 
     if (magic != tableMagic || version != 1 || count > (size - 16) / 16) return false;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t entry = start + 16 + 16 * i;
-        Resource r;
+        Resource r{};
         std::uint32_t offset = 0, length = 0;
         readAt(elf, entry, r.type);
         readAt(elf, entry + 4, r.id);
@@ -118,7 +113,7 @@ TEST(WindowsKernelResources, AreTheDllsOfThisBuild) {
         EXPECT_EQ(dll[1], 'Z');
         int found = 0;
         for (const Resource& r : resources) {
-            if (r.type != typeCode(kernel.type)) continue;
+            if (r.type != OUFourCC(kernel.type)) continue;
             ++found;
             EXPECT_EQ(r.id, 1000);
             EXPECT_TRUE(r.bytes == dll) << "the resource (" << r.bytes.size() << " bytes) is not the DLL ("
@@ -128,9 +123,9 @@ TEST(WindowsKernelResources, AreTheDllsOfThisBuild) {
     }
     // Nothing else poses as a Windows kernel.
     for (const Resource& r : resources) {
-        if ((r.type >> 16) != (typeCode("XW  ") >> 16)) continue;
+        if ((r.type >> 16) != (OUFourCC("XW  ") >> 16)) continue;
         bool known = false;
-        for (const KernelFile& kernel : kernelFiles) known = known || r.type == typeCode(kernel.type);
+        for (const KernelFile& kernel : kernelFiles) known = known || r.type == OUFourCC(kernel.type);
         EXPECT_TRUE(known) << "unexpected resource type 0x" << std::hex << r.type;
     }
 }

@@ -1,6 +1,8 @@
 // The framework strings of the plug-in library and the revision in the process-code libraries
 // have members of the same names. Loaded into one process, each library must still reach its own
 // code, whether it is loaded with local or global symbols and whichever comes first.
+#include "DynaraKernelTargetRows.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -113,11 +115,18 @@ void expectIsolated(const std::vector<Library>& libraries, int mode)
 
 const Library probe{DYNARA_STRING_PROBE, 1, -2, true};
 
+// The stand-alone process-code libraries: the targets that also ship as a Windows DLL.
 std::vector<Library> processCodeLibraries()
 {
-    static const std::string paths[] = {kernelPath("kernel_generic"), kernelPath("kernel_athlon"),
-                                        kernelPath("kernel_athlon4"), kernelPath("kernel_pentium4"),
-                                        kernelPath("kernel_multicore")};
+    static const std::vector<std::string> paths = [] {
+        std::vector<std::string> standalone;
+        for (const DynaraKernelTargetRow& row : dynaraKernelTargetRows) {
+            if (row.windowsResource[0] != '\0') {
+                standalone.push_back(kernelPath(row.name));
+            }
+        }
+        return standalone;
+    }();
     std::vector<Library> libraries;
     for (const std::string& path : paths) {
         libraries.push_back({path.c_str(), -1, -1, false});
