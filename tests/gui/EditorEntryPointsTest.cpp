@@ -26,7 +26,11 @@ int liveEditors = 0;
 
 std::string Words(std::initializer_list<long> words) {
     std::string text;
-    for (long w : words) text += " " + std::to_string(w);
+    for (long w : words) {
+        // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + std::string.
+        text += ' ';
+        text += std::to_string(w);
+    }
     return text;
 }
 
