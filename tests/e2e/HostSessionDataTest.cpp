@@ -58,6 +58,7 @@ std::vector<float> Programme(int channels) {
 TEST_F(HostSession, EveryParameterLoadsAtBothEndsOfItsRangeAndIsClampedBeyond) {
     auto instance = make("RI2S");
     ASSERT_NE(instance, nullptr);
+    instance->setMeterInterval(0);  // the meter slots stay as loaded, so a kept record compares whole
     const std::vector<char> base = chunk(*instance);
     const std::vector<float> programme = Programme(2);
     for (const ParameterInfo& info : instance->parameters()) {
