@@ -9,8 +9,6 @@
 #include "dbToGain.h"
 
 namespace {
-constexpr long kDitherAmplitudeWord = 23;
-constexpr long kDryMixWord = 24;
 constexpr double kDitherAmplitude = 1.1920928955078125e-07;  // 2^-23
 }  // namespace
 
@@ -32,7 +30,8 @@ BUFFER_HEADER* cDynara_ALG::MakeUpdateBuffer(short request, long firstWord, long
     if (request == 0 || processActive == 0 || bypassState != 0) {
         return nullptr;
     }
-    BUFFER_HEADER* buffer = NewBuffer(1, bufferTarget, 1, coefsStart + firstWord, count, 0);
+    BUFFER_HEADER* buffer =
+        NewBuffer(DynaraBufferType::coefficients, bufferTarget, 1, coefsStart + firstWord, count, 0);
     const char* source = GetPointerToCoef(activeSetup, firstWord);
     if (buffer == nullptr) {
         return nullptr;
@@ -84,12 +83,12 @@ BUFFER_HEADER* cDynara_ALG::UpdateDynamicsCoefs(short request) {
     settings.outputGain = dbToGain(BoundedRealWorld(PARAM_OUTPUT_GAIN));
 
     DynaraSetupRow row;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < DynaraSetupEntry::count; ++i) {
         row[i] = setupBlock[activeSetup][i];
     }
     const DynaraDynamicsResult result =
         ComputeDynamicsWords(settings, CurrentBlockSizes(), sampleRate, IsNative(), row);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < DynaraSetupEntry::count; ++i) {
         setupBlock[activeSetup][i] = result.row[i];
     }
     WriteDynaraWords(result.words.data(), result.words.size(), Converters(), target);
@@ -98,19 +97,9 @@ BUFFER_HEADER* cDynara_ALG::UpdateDynamicsCoefs(short request) {
 
 BUFFER_HEADER* cDynara_ALG::InitCoefsSelf() {
     if (paramVector.size() >= kDynaraParamCount && ActiveSetupValid()) {
-        const long s = activeSetup;
-        Param(PARAM_OUT_VU_L).currentImage = 0;
-        Param(PARAM_OUT_VU_R).currentImage = 0;
-        for (unsigned long meter : {PARAM_OUT_VU_L, PARAM_OUT_VU_R}) {
-            Param(meter).value[s + 2] = -144.0;
-            Param(meter).value[s] = 0.0;
-        }
-        Param(PARAM_ATTN).value[s + 2] = 0.0;
-        Param(PARAM_ATTN).value[s] = 1000.0;
-        Param(PARAM_ENERGY).value[s + 2] = -288.0;
-        Param(PARAM_ENERGY).value[s] = 0.0;
+        ResetMeters(false);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < DynaraMeterSlot::count; ++i) {
         meterLevel[i] = 0.0;
         meterTime[i] = 0.0;
     }
@@ -120,8 +109,8 @@ BUFFER_HEADER* cDynara_ALG::InitCoefsSelf() {
     UpdateLevelerCoefs(0);
     UpdateDynamicsCoefs(0);
 
-    char* dither = GetPointerToCoef(activeSetup, kDitherAmplitudeWord);
-    char* dryMix = GetPointerToCoef(activeSetup, kDryMixWord);
+    char* dither = GetPointerToCoef(activeSetup, DynaraCoef::ditherAmplitude);
+    char* dryMix = GetPointerToCoef(activeSetup, DynaraCoef::dryMix);
     if (dither != nullptr && dryMix != nullptr && HasParameters()) {
         fracConverter(kDitherAmplitude, dither);
         // The signal-processor programs take the dry mix as an integer 0 or 1.
@@ -132,7 +121,8 @@ BUFFER_HEADER* cDynara_ALG::InitCoefsSelf() {
         }
     }
 
-    BUFFER_HEADER* coefficients = NewBuffer(1, bufferTarget, 1, coefsStart, GetCoefsNum(), 0);
+    BUFFER_HEADER* coefficients =
+        NewBuffer(DynaraBufferType::coefficients, bufferTarget, 1, coefsStart, GetCoefsNum(), 0);
     if (coefficients != nullptr) {
         const char* source = nullptr;
         if (bypassState != 0) {
@@ -151,7 +141,7 @@ BUFFER_HEADER* cDynara_ALG::InitCoefsSelf() {
 void cDynara_ALG::SetBypassCoefsSelf() {
     const char* active = GetPointerToCoef(activeSetup, 0);
     char* bypass = GetPointerToBypassCoef(activeSetup, 0);
-    char* bypassDryMix = GetPointerToBypassCoef(activeSetup, kDryMixWord);
+    char* bypassDryMix = GetPointerToBypassCoef(activeSetup, DynaraCoef::dryMix);
     if (active == nullptr || bypass == nullptr || bypassDryMix == nullptr || fracConverter == nullptr ||
         intConverter == nullptr) {
         return;

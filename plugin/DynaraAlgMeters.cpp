@@ -8,9 +8,24 @@
 #include "cDynara_ALG.h"
 
 namespace {
-constexpr long kLevelerMeterChannel = 5;
 constexpr double kMeterStateLow = 0.0;
 constexpr double kMeterStateHigh = 1000.0;
+
+// What a meter shows after a reset: its state and hold, whether it has a clip light, and the
+// smoothing slot that restarts with it (none: -1; a new coefficient set restarts them all).
+struct MeterReset {
+    unsigned long meter;
+    double state;
+    double hold;
+    bool clipLight;
+    int smoothingSlot;
+};
+constexpr MeterReset kMeterResets[] = {
+    {PARAM_OUT_VU_L, kMeterStateLow, -144.0, true, DynaraMeterSlot::outputLeft},
+    {PARAM_OUT_VU_R, kMeterStateLow, -144.0, true, DynaraMeterSlot::outputRight},
+    {PARAM_ATTN, kMeterStateHigh, 0.0, false, -1},
+    {PARAM_ENERGY, kMeterStateLow, -288.0, false, -1},
+};
 
 // A reading beyond the scale takes the scale's end. Past the end where the scale's power law
 // has no value (above 0 dB for the output and energy meters) the state is not a number, which
@@ -33,6 +48,40 @@ double FiniteLevel(double level) {
 }
 }  // namespace
 
+void cDynara_ALG::ResetMeter(unsigned long meter, bool markChanged) {
+    const long s = activeSetup;
+    for (const MeterReset& reset : kMeterResets) {
+        if (reset.meter != meter) {
+            continue;
+        }
+        sCONTROL_PARAM& param = Param(meter);
+        param.value[s + 2] = reset.hold;
+        param.value[s] = reset.state;
+        if (markChanged) {
+            param.updateFlag = kDynaraParamChanged;
+        }
+        if (reset.clipLight) {
+            param.currentImage = 0;
+        }
+        if (reset.smoothingSlot >= 0) {
+            meterLevel[reset.smoothingSlot] = 0.0;
+            meterTime[reset.smoothingSlot] = 0.0;
+        }
+    }
+}
+
+void cDynara_ALG::ResetMeters(bool markChanged) {
+    for (const MeterReset& reset : kMeterResets) {
+        ResetMeter(reset.meter, markChanged);
+    }
+}
+
+void cDynara_ALG::RestMeterStates() {
+    for (const MeterReset& reset : kMeterResets) {
+        Param(reset.meter).value[activeSetup] = reset.state;
+    }
+}
+
 long cDynara_ALG::UpdateMeterParamSelf(unsigned long index) {
     if (index >= paramVector.size()) {
         return 0;
@@ -46,7 +95,7 @@ long cDynara_ALG::UpdateMeterParamSelf(unsigned long index) {
         case PARAM_OUT_VU_R:
             return UpdateOutputMeter(index);
         case PARAM_ENERGY:
-            Param(index).updateFlag = 3;
+            Param(index).updateFlag = kDynaraParamChanged;
             return UpdateEnergyAndLevelMeters();
         case PARAM_ATTN:
             return UpdateAttenuationMeter();
@@ -58,14 +107,15 @@ long cDynara_ALG::UpdateMeterParamSelf(unsigned long index) {
 }
 
 long cDynara_ALG::UpdateOutputMeter(unsigned long index) {
-    const int slot = index == PARAM_OUT_VU_L ? 0 : 1;
-    const long channel = index == PARAM_OUT_VU_L ? 21 : 22;
+    const int slot = index == PARAM_OUT_VU_L ? DynaraMeterSlot::outputLeft : DynaraMeterSlot::outputRight;
+    const long channel =
+        index == PARAM_OUT_VU_L ? DynaraMeterChannel::outputPeakLeft : DynaraMeterChannel::outputPeakRight;
     if (index == PARAM_OUT_VU_R && GetNumOutputs() < 2) {
         return 0;
     }
     sCONTROL_PARAM& param = Param(index);
     const long s = activeSetup;
-    param.updateFlag = 3;
+    param.updateFlag = kDynaraParamChanged;
     if (processActive == 0) {
         param.value[s] = 0.0;
         return 0;
@@ -97,9 +147,9 @@ long cDynara_ALG::UpdateOutputMeter(unsigned long index) {
 long cDynara_ALG::UpdateAttenuationMeter() {
     sCONTROL_PARAM& param = Param(PARAM_ATTN);
     const long s = activeSetup;
-    param.updateFlag = 3;
+    param.updateFlag = kDynaraParamChanged;
     if (processActive == 0) {
-        param.value[s] = 1000.0;
+        param.value[s] = kMeterStateHigh;
         return 0;
     }
     // The running minimum is reset to 1: a reading of 1 or more means no block ran since.
@@ -109,10 +159,11 @@ long cDynara_ALG::UpdateAttenuationMeter() {
     }
     // The word carries the gain law's term scale 2^-9 as well as the boxcar scaling: both are
     // taken out, as the output gain takes them out, so that a gain of unity reads 0 dB.
-    double x = v * gainCorrection * setupBlock[s][5];
+    double x = v * gainCorrection * setupBlock[s][DynaraSetupEntry::termScaleInverse];
     if (IsNative()) {
-        x = SmoothRisingMeterValue(x, meterLevel[2], &meterTime[2]);
-        meterLevel[2] = x;
+        constexpr int slot = DynaraMeterSlot::attenuation;
+        x = SmoothRisingMeterValue(x, meterLevel[slot], &meterTime[slot]);
+        meterLevel[slot] = x;
     }
     const DynaraAttenuationReading reading = DynaraAttenuationMeter(x);
     param.value[s] = static_cast<double>(reading.state);
@@ -126,12 +177,12 @@ long cDynara_ALG::UpdateAttenuationMeter() {
 long cDynara_ALG::UpdateLevelerMeter() {
     sCONTROL_PARAM& param = Param(PARAM_LEVELER_ATTN);
     const long s = activeSetup;
-    param.updateFlag = 3;
+    param.updateFlag = kDynaraParamChanged;
     if (processActive == 0) {
         param.value[s] = 0.0;
         return 0;
     }
-    const DynaraLevelerReading reading = DynaraLevelerMeter(ReadVU(kLevelerMeterChannel, 0, 0.0));
+    const DynaraLevelerReading reading = DynaraLevelerMeter(ReadVU(DynaraMeterChannel::levelerGain, 0, 0.0));
     if (reading.db < param.value[s + 2]) {
         param.value[s + 2] = reading.db;
     }
@@ -151,8 +202,9 @@ long cDynara_ALG::UpdateEnergyAndLevelMeters() {
             a = FiniteLevel(v);
         }
     }
-    const double b = ReleaseVU(a, meterLevel[3], &meterTime[3], 0.9, 0.0);
-    meterLevel[3] = b;
+    constexpr int slot = DynaraMeterSlot::gateEnergy;
+    const double b = ReleaseVU(a, meterLevel[slot], &meterTime[slot], 0.9, 0.0);
+    meterLevel[slot] = b;
 
     sCONTROL_PARAM& energy = Param(PARAM_ENERGY);
     const double energyDb = 20.0 * std::log10(b);
@@ -161,24 +213,25 @@ long cDynara_ALG::UpdateEnergyAndLevelMeters() {
         energy.value[s + 2] = energyDb;
     }
 
+    using namespace DynaraSetupEntry;
     const double* row = setupBlock[s];
     sCONTROL_PARAM& high = Param(PARAM_HL_VU);
-    const double highDb = DynaraHighLevelGainDb(row[0], row[1], b);
+    const double highDb = DynaraHighLevelGainDb(row[highKnee], row[highThreshold], b);
     high.value[s] = ClampedState(high, highDb);
-    if (row[1] == 1.0) {
+    if (row[highThreshold] == 1.0) {
         high.value[s + 2] = 0.0;
     } else if (highDb < high.value[s + 2]) {
         high.value[s + 2] = highDb;
     }
-    high.updateFlag = 3;
+    high.updateFlag = kDynaraParamChanged;
 
     const bool lowOn = secondEdition || SwitchOn(PARAM_LOWTHRESH_ON);
     sCONTROL_PARAM& low = Param(PARAM_LL_VU);
-    const double lowDb = DynaraLowLevelBoostDb(lowOn, row[3], row[4], row[5], b);
+    const double lowDb = DynaraLowLevelBoostDb(lowOn, row[lowKnee], row[lowWeight], row[termScaleInverse], b);
     low.value[s] = ClampedState(low, lowDb);
     if (!(lowDb < low.value[s + 2])) {
         low.value[s + 2] = lowDb;
     }
-    low.updateFlag = 3;
+    low.updateFlag = kDynaraParamChanged;
     return 0;
 }

@@ -45,33 +45,18 @@ Reaction ReactionOf(unsigned long index) {
 }
 }  // namespace
 
-void cDynara_ALG::ResetOutputMeters() {
-    meterLevel[0] = 0.0;
-    meterTime[0] = 0.0;
-    meterLevel[1] = 0.0;
-    meterTime[1] = 0.0;
-    const long s = activeSetup;
-    for (unsigned long meter : {PARAM_OUT_VU_L, PARAM_OUT_VU_R}) {
-        Param(meter).value[s + 2] = -144.0;
-        Param(meter).value[s] = 0.0;
-        Param(meter).updateFlag = 3;
-    }
-    Param(PARAM_OUT_VU_L).currentImage = 0;
-    Param(PARAM_OUT_VU_R).currentImage = 0;
-}
-
 BUFFER_HEADER* cDynara_ALG::UpdateParamStateSelf(unsigned long index) {
     if (index >= kDynaraParamCount || paramVector.size() < kDynaraParamCount) {
         return nullptr;
     }
-    Param(index).updateFlag = 3;
+    Param(index).updateFlag = kDynaraParamChanged;
     if (!ActiveSetupValid()) {
         return nullptr;  // no slots to read or write
     }
     const long s = activeSetup;
     switch (ReactionOf(index)) {
         case Reaction::levelerGroup:
-            Param(PARAM_LEVELER_THRESH).updateFlag = 3;
+            Param(PARAM_LEVELER_THRESH).updateFlag = kDynaraParamChanged;
             return UpdateLevelerCoefs(1);
         case Reaction::gainMapping: {
             // A positive gain lowers the compressor threshold at unity output gain; a negative
@@ -81,28 +66,25 @@ BUFFER_HEADER* cDynara_ALG::UpdateParamStateSelf(unsigned long index) {
             sCONTROL_PARAM& outputGain = Param(PARAM_OUTPUT_GAIN);
             outputGain.value[s + 2] = MinByValue(&zero, &v);
             outputGain.UpdateStateFromRealWorld(activeSetup);
-            outputGain.updateFlag = 3;
+            outputGain.updateFlag = kDynaraParamChanged;
             sCONTROL_PARAM& threshold = Param(PARAM_COMP_THRESH);
             threshold.value[s + 2] = -v > 0.0 ? 0.0 : -v;
             threshold.UpdateStateFromRealWorld(activeSetup);
-            threshold.updateFlag = 3;
+            threshold.updateFlag = kDynaraParamChanged;
             [[fallthrough]];
         }
         case Reaction::dynamicsGroup:
-            Param(PARAM_COMP_THRESH).updateFlag = 3;
+            Param(PARAM_COMP_THRESH).updateFlag = kDynaraParamChanged;
             return UpdateDynamicsCoefs(1);
         case Reaction::outputMeters:
-            ResetOutputMeters();
+            ResetMeter(PARAM_OUT_VU_L, true);
+            ResetMeter(PARAM_OUT_VU_R, true);
             return nullptr;
         case Reaction::energyMeter:
-            Param(PARAM_ENERGY).value[s] = 0.0;
-            Param(PARAM_ENERGY).value[s + 2] = -288.0;
-            Param(PARAM_ENERGY).updateFlag = 3;
+            ResetMeter(PARAM_ENERGY, true);
             return nullptr;
         case Reaction::attenuationMeter:
-            Param(PARAM_ATTN).value[s + 2] = 0.0;
-            Param(PARAM_ATTN).value[s] = 1000.0;
-            Param(PARAM_ATTN).updateFlag = 3;
+            ResetMeter(PARAM_ATTN, true);
             return nullptr;
         case Reaction::none:
             return nullptr;

@@ -1,4 +1,4 @@
-// The release tables handed to the process code as external buffer 1.
+// The release tables handed to the process code as the release-tables external buffer.
 #include "DynaraReleaseTables.h"
 #include "cDynara_ALG.h"
 
@@ -13,7 +13,7 @@ char* WriteFractions(const double* values, int count, double scale, const Dynara
 }  // namespace
 
 BUFFER_HEADER* cDynara_ALG::BuildReleaseTables() {
-    const sEXT_BUFF* record = GetExternalBuffer(1);
+    const sEXT_BUFF* record = GetExternalBuffer(DynaraExternal::releaseTables);
     if (record == nullptr || record->entryCount < 1 || fracConverter == nullptr) {
         return nullptr;
     }
@@ -24,7 +24,8 @@ BUFFER_HEADER* cDynara_ALG::BuildReleaseTables() {
 
     if (IsNative()) {
         // Natively one buffer: t1, then t2, back to back.
-        BUFFER_HEADER* buffer = NewBuffer(100, bufferTarget, 0, record->address, 2L * n, record->attribute);
+        BUFFER_HEADER* buffer =
+            NewBuffer(DynaraBufferType::releaseTables, bufferTarget, 0, record->address, 2L * n, record->attribute);
         if (buffer == nullptr) {
             return nullptr;
         }
@@ -34,11 +35,14 @@ BUFFER_HEADER* cDynara_ALG::BuildReleaseTables() {
     }
 
     // On a signal processor the tables are X:Y pairs at one address: t1 halved in X, t2 in Y.
-    BUFFER_HEADER* first = NewBuffer(100, bufferTarget, 0, record->address, n, record->attribute);
+    BUFFER_HEADER* first =
+        NewBuffer(DynaraBufferType::releaseTables, bufferTarget, 0, record->address, n, record->attribute);
     if (first != nullptr) {
         WriteFractions(tables.t1, n, 0.5, converters, first->data);
     }
-    BUFFER_HEADER* second = NewBuffer(500, bufferTarget, 0, record->address, n, record->attribute);
+    // The second table takes the work buffer's type.
+    BUFFER_HEADER* second =
+        NewBuffer(DynaraBufferType::workBuffer, bufferTarget, 0, record->address, n, record->attribute);
     if (second == nullptr) {
         return first;
     }

@@ -9,8 +9,9 @@
 namespace {
 // The state words that last from sample to sample (the meter words are restarted by the meter
 // reading): float words, and the upper halves of the two integrators' doubles.
-constexpr long kLastingFloatWords[] = {3, 5, 8, 10, 12, 13};
-constexpr long kLastingDoubleHighWords[] = {17, 19};
+constexpr long kLastingFloatWords[] = {DynaraState::envelope,    DynaraState::levelerGain,   DynaraState::gateHold,
+                                       DynaraState::smoothedMin, DynaraState::releaseFactor, DynaraState::heldGain};
+constexpr long kLastingDoubleHighWords[] = {DynaraState::boxcarOut2 + 1, DynaraState::boxcarOut1 + 1};
 constexpr std::uint32_t kFloatExponent = 0x7F800000u;
 constexpr std::uint32_t kDoubleExponentHigh = 0x7FF00000u;
 }  // namespace
@@ -41,27 +42,24 @@ BUFFER_HEADER* cDynara_ALG::WithCleanStatesIfPoisoned(BUFFER_HEADER* chain) {
 BUFFER_HEADER* cDynara_ALG::InitStatesSelf() {
     if (paramVector.size() >= kDynaraParamCount && ActiveSetupValid()) {
         for (unsigned long meter : {PARAM_ATTN, PARAM_ENERGY, PARAM_LEVELER_ATTN, PARAM_OUT_VU_L, PARAM_OUT_VU_R}) {
-            Param(meter).updateFlag = 3;
+            Param(meter).updateFlag = kDynaraParamChanged;
         }
-        const long s = activeSetup;
-        Param(PARAM_OUT_VU_L).value[s] = 0.0;
-        Param(PARAM_OUT_VU_R).value[s] = 0.0;
-        Param(PARAM_ATTN).value[s] = 1000.0;
-        Param(PARAM_ENERGY).value[s] = 0.0;
+        RestMeterStates();
     }
 
-    BUFFER_HEADER* states = NewBuffer(0, bufferTarget, 0, statesStart, GetStatesNum(), 0);
+    BUFFER_HEADER* states = NewBuffer(DynaraBufferType::states, bufferTarget, 0, statesStart, GetStatesNum(), 0);
     if (states == nullptr) {
         return nullptr;
     }
     ComputeBlockSizes();
     GetInitialStatesSelf(states->data);
 
-    const sEXT_BUFF* record = GetExternalBuffer(0);
+    const sEXT_BUFF* record = GetExternalBuffer(DynaraExternal::workBuffer);
     if (record == nullptr) {
         return states;
     }
-    BUFFER_HEADER* work = NewBuffer(500, bufferTarget, 0, record->address, record->entryCount, record->attribute);
+    BUFFER_HEADER* work = NewBuffer(DynaraBufferType::workBuffer, bufferTarget, 0, record->address, record->entryCount,
+                                    record->attribute);
     if (work == nullptr || fracConverter == nullptr) {
         return ChainBufs(states, work);
     }
@@ -76,7 +74,7 @@ BUFFER_HEADER* cDynara_ALG::InitStatesSelf() {
 }
 
 long cDynara_ALG::GetInitialStatesSelf(char* data) {
-    const sEXT_BUFF* workBuffer = GetExternalBuffer(0);
+    const sEXT_BUFF* workBuffer = GetExternalBuffer(DynaraExternal::workBuffer);
     if (workBuffer == nullptr || data == nullptr || !HasParameters()) {
         return 0;
     }
@@ -90,7 +88,7 @@ long cDynara_ALG::GetInitialStatesSelf(char* data) {
     // Each instance seeds its dither from its own address.
     inputs.ditherSeed = static_cast<std::int32_t>(OURand(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this))));
     inputs.workBufferAddress = static_cast<std::int32_t>(workBuffer->address);
-    const sEXT_BUFF* tables = GetExternalBuffer(1);
+    const sEXT_BUFF* tables = GetExternalBuffer(DynaraExternal::releaseTables);
     inputs.tablesAddress = tables != nullptr ? static_cast<std::int32_t>(tables->address) : 0;
     const auto words = ComputeInitialStateWords(inputs, CurrentBlockSizes(), sampleRate, IsNative());
     WriteDynaraWords(words.data(), words.size(), converters, data);

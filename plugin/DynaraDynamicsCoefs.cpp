@@ -20,46 +20,48 @@ DynaraDynamicsResult ComputeDynamicsWords(const DynaraDynamicsSettings& settings
     double gateThreshold = settings.gateOn ? settings.gateOpenGain * kGateScale : kGateOff;
     const double gateRelease = DynaraTimeConstant(settings.gateReleaseMs, sampleRate);
 
+    using namespace DynaraSetupEntry;
     DynaraSetupRow& r = result.row;
     r = row;
-    r[0] = cT;
-    r[1] = cT;
-    r[2] = 1.0 / cT;
-    r[3] = settings.lowThresholdGain;
-    r[4] = settings.lowGain - 1.0;
+    r[highKnee] = cT;
+    r[highThreshold] = cT;
+    r[highWeight] = 1.0 / cT;
+    r[lowKnee] = settings.lowThresholdGain;
+    r[lowWeight] = settings.lowGain - 1.0;
     const double f = settings.lowThresholdOn ? 1.0 : 0.0;
-    r[2] = r[2] * kTermScale;
-    r[4] = r[4] * kTermScale;
-    r[5] = kTermScaleInverse;
+    r[highWeight] = r[highWeight] * kTermScale;
+    r[lowWeight] = r[lowWeight] * kTermScale;
+    r[termScaleInverse] = kTermScaleInverse;
 
     if (!(settings.gateThresholdDb > settings.gateBottomDb)) {
         gateThreshold = kGateAtBottom;
     }
 
     const double releaseRange = settings.loudRelease ? 512.0 : 1.0;
-    double outputGain = settings.outputGain * sizes.gainCorrection * r[5];
+    double outputGain = settings.outputGain * sizes.gainCorrection * r[termScaleInverse];
     long outputShift = 0;
     SplitGainMantissaShift(outputGain, outputShift);
 
+    // In word order, from DynaraCoef::ringLength to DynaraCoef::outputGainShift.
     result.words = {
-        DynaraWord::Integer(native ? sizes.ringLength : sizes.ringLength - 1),       // 5
-        DynaraWord::Fraction(r[0]),                                                  // 6
-        DynaraWord::Fraction(native ? gateRelease : 1.0 - gateRelease),              // 7
-        DynaraWord::Fraction(gateThreshold),                                         // 8
-        DynaraWord::Fraction(r[2] * r[1]),                                           // 9
-        DynaraWord::Fraction(r[3]),                                                  // 10
-        DynaraWord::Fraction(r[4] * f * r[3]),                                       // 11
-        DynaraWord::Integer(sizes.blockLog2),                                        // 12
-        DynaraWord::Fraction(DynaraTimeConstant(50.0, sampleRate)),                  // 13
-        DynaraWord::Fraction(DynaraTenthTimeConstant(settings.peakReleaseMs, sampleRate)),  // 14
-        DynaraWord::Integer(sizes.boxcarLength1),                                    // 15
-        DynaraWord::Integer(native ? sizes.boxcarLength2 - sizes.boxcarLength1 : sizes.boxcarLength2),  // 16
-        DynaraWord::Integer(static_cast<long>(255.0 * releaseRange)),                // 17
-        DynaraWord::Integer(sizes.boxcarLength1),                                    // 18
-        DynaraWord::Fraction(1.0 / std::ldexp(1.0, sizes.gainShift)),                // 19
-        DynaraWord::Integer(sizes.blockSize),                                        // 20
-        DynaraWord::Fraction(outputGain),                                            // 21
-        DynaraWord::Integer(outputShift),                                            // 22
+        DynaraWord::Integer(native ? sizes.ringLength : sizes.ringLength - 1),   // ringLength
+        DynaraWord::Fraction(r[highKnee]),                                       // kneeA
+        DynaraWord::Fraction(native ? gateRelease : 1.0 - gateRelease),          // gateRelease
+        DynaraWord::Fraction(gateThreshold),                                     // gateScale
+        DynaraWord::Fraction(r[highWeight] * r[highThreshold]),                  // termAWeight
+        DynaraWord::Fraction(r[lowKnee]),                                        // kneeB
+        DynaraWord::Fraction(r[lowWeight] * f * r[lowKnee]),                     // termBWeight
+        DynaraWord::Integer(sizes.blockLog2),                                    // lookAheadLog2
+        DynaraWord::Fraction(DynaraTimeConstant(50.0, sampleRate)),              // minSmoothDown
+        DynaraWord::Fraction(DynaraTenthTimeConstant(settings.peakReleaseMs, sampleRate)),  // minSmoothUp
+        DynaraWord::Integer(sizes.boxcarLength1),                                // boxcarLength1
+        DynaraWord::Integer(native ? sizes.boxcarLength2 - sizes.boxcarLength1 : sizes.boxcarLength2),  // boxcarStep2
+        DynaraWord::Integer(static_cast<long>(255.0 * releaseRange)),            // releaseIndexScale
+        DynaraWord::Integer(sizes.boxcarLength1),                                // dspBoxcarLength1
+        DynaraWord::Fraction(1.0 / std::ldexp(1.0, sizes.gainShift)),            // gainQuantScale
+        DynaraWord::Integer(sizes.blockSize),                                    // lookAhead
+        DynaraWord::Fraction(outputGain),                                        // outputGainMantissa
+        DynaraWord::Integer(outputShift),                                        // outputGainShift
     };
     return result;
 }

@@ -1,17 +1,30 @@
-// Coefficient words 5 to 22: ring length, the two-term gain law, the gate, the smoothing of the
-// sliding minimum, the boxcar lengths, the release-table index scale, the gain quantisation, the
-// look-ahead and the output gain; together with the per-setup source values the level meters read.
+// Coefficient words ringLength to outputGainShift: ring length, the two-term gain law, the gate,
+// the smoothing of the sliding minimum, the boxcar lengths, the release-table index scale, the
+// gain quantisation, the look-ahead and the output gain; together with the per-setup source
+// values the level meters read.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "DynaraBlockSizes.h"
+#include "DynaraProcessLayout.h"
 #include "DynaraWordList.h"
 
-// Per setup: [0], [1] high-level knee cT; [2] 2^-9 / cT; [3] low-level knee; [4] (low gain - 1) * 2^-9;
-// [5] 512; [6], [7] unused.
-using DynaraSetupRow = std::array<double, 8>;
+// The entries of a setup's row of source values.
+namespace DynaraSetupEntry {
+enum : int {
+    highKnee = 0,          // cT, the high-level knee
+    highThreshold = 1,     // cT again, the lowest gain of the high-level term (1: compressor off)
+    highWeight = 2,        // 2^-9 / cT
+    lowKnee = 3,           // the low-level knee
+    lowWeight = 4,         // (low gain - 1) * 2^-9
+    termScaleInverse = 5,  // 512
+    count = 8,             // entries 6 and 7 are unused
+};
+}  // namespace DynaraSetupEntry
+
+using DynaraSetupRow = std::array<double, DynaraSetupEntry::count>;
 
 struct DynaraDynamicsSettings {
     double highThresholdGain = 1.0;  // cT: dbToGain(PARAM_COMP_THRESH), or 1 with the compressor off
@@ -28,11 +41,11 @@ struct DynaraDynamicsSettings {
     double outputGain = 1.0;         // dbToGain(PARAM_OUTPUT_GAIN)
 };
 
-inline constexpr int kDynaraDynamicsFirstWord = 5;
-inline constexpr int kDynaraDynamicsWordCount = 18;
+inline constexpr int kDynaraDynamicsFirstWord = DynaraCoef::ringLength;
+inline constexpr int kDynaraDynamicsWordCount = DynaraCoef::outputGainShift + 1 - kDynaraDynamicsFirstWord;
 
 struct DynaraDynamicsResult {
-    std::array<DynaraWord, kDynaraDynamicsWordCount> words;  // words 5 to 22
+    std::array<DynaraWord, kDynaraDynamicsWordCount> words;  // words ringLength to outputGainShift
     DynaraSetupRow row;                                      // the setup's source values ([6], [7] as given)
 };
 

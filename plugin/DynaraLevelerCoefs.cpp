@@ -13,10 +13,10 @@ std::array<DynaraWord, kDynaraLevelerWordCount> ComputeLevelerWords(const Dynara
     }
     const double gainRelease = settings.levelerOn ? DynaraTimeConstant(settings.gainReleaseMs, sampleRate) : 0.0;
     return {
-        DynaraWord::Fraction(DynaraTimeConstant(settings.envelopeAttackMs, sampleRate)),
-        DynaraWord::Fraction(DynaraTimeConstant(settings.envelopeReleaseMs, sampleRate)),
-        DynaraWord::Fraction(threshold),
-        DynaraWord::Fraction(gainRelease),
-        DynaraWord::Fraction(DynaraTimeConstant(settings.gainAttackMs, sampleRate)),
+        DynaraWord::Fraction(DynaraTimeConstant(settings.envelopeAttackMs, sampleRate)),   // envAttack
+        DynaraWord::Fraction(DynaraTimeConstant(settings.envelopeReleaseMs, sampleRate)),  // envRelease
+        DynaraWord::Fraction(threshold),                                                  // levelerThreshold
+        DynaraWord::Fraction(gainRelease),                                                // levelerGainRelease
+        DynaraWord::Fraction(DynaraTimeConstant(settings.gainAttackMs, sampleRate)),       // levelerGainAttack
     };
 }

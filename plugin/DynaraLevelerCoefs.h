@@ -1,9 +1,11 @@
-// Coefficient words 0 to 4: the leveler's envelope follower and its gain smoothing.
+// Coefficient words envAttack to levelerGainAttack: the leveler's envelope follower and its gain
+// smoothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "DynaraProcessLayout.h"
 #include "DynaraWordList.h"
 
 struct DynaraLevelerSettings {
@@ -16,8 +18,8 @@ struct DynaraLevelerSettings {
     bool mute = false;               // PARAM_MUTE
 };
 
-inline constexpr int kDynaraLevelerFirstWord = 0;
-inline constexpr int kDynaraLevelerWordCount = 5;
+inline constexpr int kDynaraLevelerFirstWord = DynaraCoef::envAttack;
+inline constexpr int kDynaraLevelerWordCount = DynaraCoef::levelerGainAttack + 1 - kDynaraLevelerFirstWord;
 
 std::array<DynaraWord, kDynaraLevelerWordCount> ComputeLevelerWords(const DynaraLevelerSettings& settings,
                                                                     std::int32_t sampleRate);

@@ -15,8 +15,8 @@ constexpr std::int32_t kStartSampleRate = 48000;  // sizes used until the first 
 cDynara_ALG::cDynara_ALG(OrvantaComponentInfo& info, OTResContainerType* container) : cALGORITHM(info, container) {
     statesStart = 0;
     coefsStart = 0;
-    attnMeterChannel = 20;
-    gateMeterChannel = 8;
+    attnMeterChannel = DynaraMeterChannel::minGain;
+    gateMeterChannel = DynaraMeterChannel::gateHold;
     secondEdition = false;
 
     long channels = 2;
@@ -33,7 +33,7 @@ cDynara_ALG::cDynara_ALG(OrvantaComponentInfo& info, OTResContainerType* contain
     inputCount = channels;
     delaySamples = 64;
     vuFloor = dbToGain(-100.0);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < DynaraMeterSlot::count; ++i) {
         meterLevel[i] = 0.0;
         meterTime[i] = 0.0;
     }
@@ -45,12 +45,12 @@ cDynara_ALG::cDynara_ALG(OrvantaComponentInfo& info, OTResContainerType* contain
     // start from the sizes at 48000 Hz (64 samples, the delay set above) and neutral source values.
     StoreBlockSizes(ComputeDynaraBlockSizes(kStartSampleRate, inputCount));
     for (auto& row : setupBlock) {
-        row[0] = 1.0;
-        row[1] = 1.0;
-        row[2] = 0.001953125;
-        row[3] = 1.0;
-        row[4] = 0.0;
-        row[5] = 512.0;
+        row[DynaraSetupEntry::highKnee] = 1.0;
+        row[DynaraSetupEntry::highThreshold] = 1.0;
+        row[DynaraSetupEntry::highWeight] = 0.001953125;
+        row[DynaraSetupEntry::lowKnee] = 1.0;
+        row[DynaraSetupEntry::lowWeight] = 0.0;
+        row[DynaraSetupEntry::termScaleInverse] = 512.0;
     }
 }
 
@@ -61,7 +61,7 @@ void cDynara_ALG::CopySetupSelf(long fromSetup, long toSetup) {
     if (!valid(fromSetup) || !valid(toSetup)) {
         return;  // only the two rows exist
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < DynaraSetupEntry::count; ++i) {
         setupBlock[toSetup][i] = setupBlock[fromSetup][i];
     }
 }

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "DynaraAlgConstants.h"
 #include "DynaraBlockSizes.h"
+#include "DynaraDynamicsCoefs.h"
 #include "DynaraSwitch.h"
 #include "DynaraWordList.h"
 #include "cALGORITHM.h"
@@ -32,12 +34,12 @@ public:
     // Look-ahead, ring and boxcar lengths for the current sample rate and channel count; also the
     // processing delay.
     void ComputeBlockSizes();
-    // Words 0 to 4 (leveler) and 5 to 22 (dynamics) of the active setup's block. A non-zero
-    // request asks for an update buffer with a copy of the words, made only while processing is
-    // active and not bypassed.
+    // The leveler words (envAttack to levelerGainAttack) and the dynamics words (ringLength to
+    // outputGainShift) of the active setup's block. A non-zero request asks for an update buffer
+    // with a copy of the words, made only while processing is active and not bypassed.
     BUFFER_HEADER* UpdateLevelerCoefs(short request);
     BUFFER_HEADER* UpdateDynamicsCoefs(short request);
-    // The release tables as buffers for external buffer 1; null without that buffer.
+    // The release tables as buffers for the release-tables external buffer; null without it.
     BUFFER_HEADER* BuildReleaseTables();
     // Refreshes the gate-energy meter and the two level meters derived from it.
     long UpdateEnergyAndLevelMeters();
@@ -50,7 +52,7 @@ protected:
     void UpdateProcessCodeDescsSelf() override;
 
     // Per setup the source values of the dynamics words, which the level meters read too.
-    double setupBlock[kNumPluginSetups][8] = {};
+    double setupBlock[kNumPluginSetups][DynaraSetupEntry::count] = {};
     std::int32_t blockSize = 0;
     std::int32_t blockLog2 = 0;
     std::int32_t ringLength = 0;
@@ -60,9 +62,9 @@ protected:
     double gainCorrection = 0.0;
     std::int16_t attnMeterChannel = 0;  // state word of the running minimum of the final gain
     std::int16_t gateMeterChannel = 0;  // state word of the gate's peak hold
-    // Smoothed meters in the order output left, output right, attenuation, gate energy.
-    double meterLevel[4] = {};
-    double meterTime[4] = {};
+    // Smoothed meters, by DynaraMeterSlot.
+    double meterLevel[DynaraMeterSlot::count] = {};
+    double meterTime[DynaraMeterSlot::count] = {};
     double vuFloor = 0.0;
     bool secondEdition = false;
 
@@ -91,7 +93,12 @@ private:
     // The chain, followed by a fresh state block and work buffer when the process state is
     // poisoned, so that new coefficients start from a clean state.
     BUFFER_HEADER* WithCleanStatesIfPoisoned(BUFFER_HEADER* chain);
-    void ResetOutputMeters();
+    // Puts a meter back to its resting state and hold (the output meters' clip lights out and
+    // their smoothing restarted), optionally flagging it changed; or every meter that has one.
+    void ResetMeter(unsigned long meter, bool markChanged);
+    void ResetMeters(bool markChanged);
+    // Puts every such meter's state alone back to rest.
+    void RestMeterStates();
     long UpdateOutputMeter(unsigned long index);
     long UpdateAttenuationMeter();
     long UpdateLevelerMeter();
