@@ -2,6 +2,7 @@
 
 #include "CPresetInfo.h"
 #include "CPresetsManager.h"
+#include "OCMemObj.h"
 #include "OTErrName.h"
 #include "OrvantaErrors.h"
 #include "cALGORITHM.h"
@@ -214,6 +215,53 @@ char HostInstance::activeSetup() const {
     if (setup == OUFourCC("setA")) return 'A';
     if (setup == OUFourCC("setB")) return 'B';
     return '?';
+}
+
+namespace {
+// The state chunk: both setups and which one is active.
+constexpr unsigned stateChunk = 0;
+
+std::string setupFault(long code) {
+    switch (code) {
+        case kOrvantaDataTruncated: return "the setups file is cut short";
+        case kOrvantaDataOversized: return "the setups file has bytes beyond its end";
+        case kOrvantaDataBadMagic: return "the file holds no setups of this plug-in";
+        case kOrvantaDataBadVersion: return "the setups file is of a format version this plug-in does not read";
+        case kOrvantaDataCorrupt: return "the setups file is damaged (its checksum or values do not hold)";
+        case kOrvantaDataMismatch: return "the setups file was saved by another edition of the plug-in";
+        default: return "the plug-in refused the setups";
+    }
+}
+}  // namespace
+
+bool HostInstance::saveSetups(std::vector<char>& bytes, HostError& error) {
+    OCMemObj chunk;
+    const long result = op_.getChunk(&record_, stateChunk, &chunk, true);
+    if (result != 0) {
+        error = {HostError::pluginRefused, result, "the plug-in could not save its setups" + codeText(result)};
+        return false;
+    }
+    bytes.assign(chunk.GetPtr(), chunk.GetPtr() + chunk.GetSize());
+    return true;
+}
+
+bool HostInstance::loadSetups(const std::vector<char>& bytes, HostError& error) {
+    OCMemObj chunk;
+    if (!chunk.Assign(bytes.data(), bytes.size())) {
+        error = {HostError::badSetups, 0, "not enough memory for the setups"};
+        return false;
+    }
+    long result = 0;
+    {
+        // The framework sends the restored coefficients through the execution callback.
+        ProcessLock lock(*this);
+        result = op_.setChunk(&record_, stateChunk, &chunk);
+    }
+    if (result != 0) {
+        error = {HostError::badSetups, result, setupFault(result) + codeText(result)};
+        return false;
+    }
+    return true;
 }
 
 int HostInstance::latency() const { return static_cast<int>(record_.algorithm->GetDelaySamples()); }

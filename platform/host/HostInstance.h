@@ -37,7 +37,8 @@ struct MeterReading {
 
 // What went wrong, for a one-line message; `code` is the plug-in's result code where it gave one.
 struct HostError {
-    enum Kind { none, pluginRefused, noProcessCode, unknownPreset, unknownParameter, valueOutOfRange, processFailed };
+    enum Kind { none, pluginRefused, noProcessCode, unknownPreset, unknownParameter, valueOutOfRange, processFailed,
+                badSetups };
     Kind kind = none;
     long code = 0;
     std::string message;
@@ -78,6 +79,12 @@ public:
     bool setActiveSetup(char setup, HostError& error);
     // 'A', 'B', or '?' when the plug-in answers neither.
     char activeSetup() const;
+
+    // The instance's setups A and B with the active one, as the framework's checked state chunk.
+    bool saveSetups(std::vector<char>& bytes, HostError& error);
+    // Restores setups saved by saveSetups (also by another instance of the same edition); the
+    // framework checks the bytes and changes nothing when they are refused.
+    bool loadSetups(const std::vector<char>& bytes, HostError& error);
 
     // The processing delay the plug-in reports, in samples.
     int latency() const;

@@ -22,6 +22,9 @@ struct PluginEntryPoints {
     decltype(&OP_MetersReadFromDSP) metersReadFromDSP = nullptr;
     decltype(&OP_SetActiveSetupType) setActiveSetupType = nullptr;
     decltype(&OP_GetActiveSetupType) getActiveSetupType = nullptr;
+    decltype(&OP_GetChunkSize) getChunkSize = nullptr;
+    decltype(&OP_GetChunk) getChunk = nullptr;
+    decltype(&OP_SetChunk) setChunk = nullptr;
 
     // Binds every entry point above from a loaded library; on failure names the first missing.
     bool bind(void* libraryHandle, std::string& missing);

@@ -7,6 +7,7 @@
 #include "PluginLibrary.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
+#include "SetupFile.h"
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -207,6 +208,9 @@ int run(const RenderOptions& options) {
     const std::string preset = options.preset.value_or(builtIn ? defaultPreset : "");
     if (!preset.empty() && !instance->loadPreset(preset, hostError)) {
         return fail(exitCodeFor(hostError), hostError.message);
+    }
+    if (options.setupPath && !dynara::host::readSetupFile(*instance, *options.setupPath, hostError)) {
+        return fail(exitBadSetups, hostError.message);
     }
     std::string settingsText;
     for (const auto& [name, value] : options.settings) {

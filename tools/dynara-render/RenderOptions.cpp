@@ -44,6 +44,7 @@ const char* renderUsage() {
            "\n"
            "options:\n"
            "  --preset NAME        load a factory preset (see --list-presets)\n"
+           "  --setup FILE         load the setups saved by dynara-editor (after the preset)\n"
            "  --set NAME=VALUE     set a parameter in its own units, e.g. --set PARAM_OUTPUT_GAIN=-3\n"
            "                       (repeatable; applied after the preset; see --list-params)\n"
            "  --bypass             run the plug-in bypassed\n"
@@ -114,6 +115,9 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
         } else if (name == "--preset") {
             if (!value(text)) return false;
             options.preset = text;
+        } else if (name == "--setup") {
+            if (!value(text)) return false;
+            options.setupPath = text;
         } else if (name == "--set") {
             if (!value(text)) return false;
             std::pair<std::string, double> setting;

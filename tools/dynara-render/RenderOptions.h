@@ -12,6 +12,7 @@ struct RenderOptions {
     std::string inputPath;   // empty: render the built-in programme
     std::string outputPath;
     std::optional<std::string> preset;
+    std::optional<std::string> setupPath;  // --setup FILE: setups saved by dynara-editor
     std::vector<std::pair<std::string, double>> settings;  // --set NAME=VALUE, in order
     bool bypass = false;
     bool compensate = true;
