@@ -88,7 +88,7 @@ OCX11Window::~OCX11Window() {
   }
 }
 
-OURect<short> OCX11Window::VisibleRect() const { return mapped_ ? OCWindow::VisibleRect() : OURect<short>(); }
+OURect<short> OCX11Window::VisibleRect() const { return mapped_ ? OrvantaBufferedWindow::VisibleRect() : OURect<short>(); }
 
 void OCX11Window::Present(const OURect<short>& changed) {
   const int left = std::max<int>(changed.left, 0);
@@ -109,7 +109,7 @@ void OCX11Window::Present(const OURect<short>& changed) {
 
 void OCX11Window::SetCursor(const OrvantaCursorImage& cursor) {
   if (cursor.id == CursorID()) return;
-  OCWindow::SetCursor(cursor);
+  OrvantaBufferedWindow::SetCursor(cursor);
   // A core cursor has two colours: dark pixels black, light ones white, transparent ones not shown.
   constexpr int side = 32;
   constexpr int rowBytes = side / 8;

@@ -1,11 +1,11 @@
 // An editor window on an X11 display, shown through cairo's Xlib surface.
 //
-// The editor draws into the back buffer (OCWindow); Present() copies the changed part to the
+// The editor draws into the back buffer (OrvantaBufferedWindow); Present() copies the changed part to the
 // screen, and an expose is answered from the back buffer without asking the editor to draw.
 // NextEvent() turns the window's X events into the host's event records.
 #pragma once
 
-#include "OCWindow.h"
+#include "OrvantaBufferedWindow.h"
 #include "OrvantaHostEvent.h"
 
 #include <memory>
@@ -13,7 +13,7 @@
 
 typedef struct _XDisplay Display;
 
-class OR_EXPORT OCX11Window : public OCWindow {
+class OR_EXPORT OCX11Window : public OrvantaBufferedWindow {
 public:
   // Opens the display (null or empty: $DISPLAY) and maps a window of the given size and title.
   // Null with a one-line reason when there is no display or the window cannot be made.
@@ -34,7 +34,7 @@ public:
   unsigned long XWindow() const { return window_; }
 
 private:
-  OCX11Window(int width, int height) : OCWindow(width, height) {}
+  OCX11Window(int width, int height) : OrvantaBufferedWindow(width, height) {}
   bool TranslateEvent(void* xEvent, OrvantaHostEvent& event);
 
   Display* display_ = nullptr;

@@ -1,6 +1,6 @@
 #include "OrvantaPainter.h"
 
-#include "OCWindow.h"
+#include "OrvantaBufferedWindow.h"
 
 #include <cairo.h>
 
@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kEditorFont = "DejaVu Sans";
 }
 
-OrvantaPainter::OrvantaPainter(OCWindow& window, OCPoint2D<short> origin, const std::vector<OURect<short>>& clip) {
+OrvantaPainter::OrvantaPainter(OrvantaBufferedWindow& window, OCPoint2D<short> origin, const std::vector<OURect<short>>& clip) {
   if (window.BackBuffer() == nullptr) return;
   cr_ = cairo_create(window.BackBuffer());
   if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 typedef struct _cairo cairo_t;
-class OCWindow;
+class OrvantaBufferedWindow;
 
 struct OrvantaColour {
   unsigned char red = 0;
@@ -23,7 +23,7 @@ class OR_EXPORT OrvantaPainter {
 public:
   // Draws into the window's back buffer, with editor coordinates moved by `origin` (the editor's
   // top-left corner in the window) and only inside `clip` (editor coordinates; empty: nothing).
-  OrvantaPainter(OCWindow& window, OCPoint2D<short> origin, const std::vector<OURect<short>>& clip);
+  OrvantaPainter(OrvantaBufferedWindow& window, OCPoint2D<short> origin, const std::vector<OURect<short>>& clip);
   ~OrvantaPainter();
   OrvantaPainter(const OrvantaPainter&) = delete;
   OrvantaPainter& operator=(const OrvantaPainter&) = delete;

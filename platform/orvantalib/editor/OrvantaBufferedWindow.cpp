@@ -1,4 +1,4 @@
-#include "OCWindow.h"
+#include "OrvantaBufferedWindow.h"
 
 #include <cairo.h>
 
@@ -8,7 +8,7 @@ namespace {
 constexpr int kLargestSide = 4096;
 }
 
-OCWindow::OCWindow(int width, int height) : width_(width), height_(height) {
+OrvantaBufferedWindow::OrvantaBufferedWindow(int width, int height) : width_(width), height_(height) {
   if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -18,29 +18,29 @@ OCWindow::OCWindow(int width, int height) : width_(width), height_(height) {
   backBuffer_ = surface;  // cairo clears a new image to transparent black
 }
 
-OCWindow::~OCWindow() {
+OrvantaBufferedWindow::~OrvantaBufferedWindow() {
   if (backBuffer_ != nullptr) cairo_surface_destroy(backBuffer_);
 }
 
-std::uint32_t OCWindow::PixelAt(int x, int y) const {
+std::uint32_t OrvantaBufferedWindow::PixelAt(int x, int y) const {
   if (backBuffer_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   cairo_surface_flush(backBuffer_);
   const unsigned char* row = cairo_image_surface_get_data(backBuffer_) + y * cairo_image_surface_get_stride(backBuffer_);
   return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
-OURect<short> OCWindow::VisibleRect() const {
+OURect<short> OrvantaBufferedWindow::VisibleRect() const {
   if (hidden_) return OURect<short>();
   return OURect<short>(0, 0, static_cast<short>(height_), static_cast<short>(width_));
 }
 
-void OCWindow::Present(const OURect<short>& /*changed*/) {}
+void OrvantaBufferedWindow::Present(const OURect<short>& /*changed*/) {}
 
-void OCWindow::PresentAll() { Present(OURect<short>(0, 0, static_cast<short>(height_), static_cast<short>(width_))); }
+void OrvantaBufferedWindow::PresentAll() { Present(OURect<short>(0, 0, static_cast<short>(height_), static_cast<short>(width_))); }
 
-void OCWindow::SetCursor(const OrvantaCursorImage& cursor) { cursorID_ = cursor.id; }
+void OrvantaBufferedWindow::SetCursor(const OrvantaCursorImage& cursor) { cursorID_ = cursor.id; }
 
-bool OCWindow::WritePNG(const std::string& path, std::string& error) const {
+bool OrvantaBufferedWindow::WritePNG(const std::string& path, std::string& error) const {
   if (backBuffer_ == nullptr) {
     error = "the window has no picture to write";
     return false;

@@ -12,6 +12,7 @@
 #include "OrvantaExport.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,11 +27,14 @@ struct OrvantaCursorImage {
   std::uint32_t pixels[32 * 32] = {};
 };
 
-class OR_EXPORT OCWindow {
+// The tool-bar commands an editor leaves to its host: load a preset, save, help.
+enum class OrvantaSystemCommand { load, save, help };
+
+class OR_EXPORT OrvantaBufferedWindow {
 public:
-  virtual ~OCWindow();
-  OCWindow(const OCWindow&) = delete;
-  OCWindow& operator=(const OCWindow&) = delete;
+  virtual ~OrvantaBufferedWindow();
+  OrvantaBufferedWindow(const OrvantaBufferedWindow&) = delete;
+  OrvantaBufferedWindow& operator=(const OrvantaBufferedWindow&) = delete;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -54,12 +58,18 @@ public:
   virtual void SetCursor(const OrvantaCursorImage& cursor);
   int CursorID() const { return cursorID_; }
 
+  // What the host does for the tool-bar commands it is left; without a handler they do nothing.
+  void SetSystemCommandHandler(std::function<void(OrvantaSystemCommand)> handler) { commandHandler_ = std::move(handler); }
+  void SystemCommand(OrvantaSystemCommand command) {
+    if (commandHandler_) commandHandler_(command);
+  }
+
   // Writes the back buffer as a PNG file; false with a reason when it cannot be written.
   bool WritePNG(const std::string& path, std::string& error) const;
 
 protected:
   // A window of width x height pixels with a cleared back buffer; check IsUsable() after.
-  OCWindow(int width, int height);
+  OrvantaBufferedWindow(int width, int height);
   bool IsUsable() const { return backBuffer_ != nullptr; }
   bool IsHidden() const { return hidden_; }
 
@@ -69,14 +79,15 @@ private:
   cairo_surface_t* backBuffer_ = nullptr;
   bool hidden_ = false;
   int cursorID_ = 0;
+  std::function<void(OrvantaSystemCommand)> commandHandler_;
 };
 
 // A window without a screen: the back buffer alone.
-class OR_EXPORT OCOffscreenWindow : public OCWindow {
+class OR_EXPORT OCOffscreenWindow : public OrvantaBufferedWindow {
 public:
   // Null when the size is not 1 to 4096 pixels each way or memory runs out.
   static std::unique_ptr<OCOffscreenWindow> Create(int width, int height);
 
 private:
-  OCOffscreenWindow(int width, int height) : OCWindow(width, height) {}
+  OCOffscreenWindow(int width, int height) : OrvantaBufferedWindow(width, height) {}
 };
