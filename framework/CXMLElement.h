@@ -50,6 +50,9 @@ public:
     CXMLElement* AddChild(const CXMLElement& child);
     CXMLElement* AddChild(const char* childName);
     void RemoveChildren();
+    // Deletes the child at the index and closes the gap: the children behind it move up one
+    // place. An index past the end changes nothing.
+    void RemoveChild(unsigned long index);
 
 private:
     void RebuildAttribString();

@@ -9,12 +9,18 @@
 class cALGORITHM;
 class OCStaticText;
 
-// What a registration is for, as the framework asks it with IsRegisteredToType.
+// What a registration is for, as the framework asks it with IsRegisteredToType: what it shows
+// (0 to 3) and how the mouse and modifier keys reach it (4 to 6, the layout's RegisterType
+// texts "MouseVertical", "MouseDown" and "OptionReset").
 enum ERegisterType : long {
     eRegisterValue = 0,
     eRegisterLabel = 1,
     eRegisterUnits = 2,
     eRegisterImage = 3,
+    eRegisterMouseVertical = 4,  // dragging moves the parameter
+    eRegisterMouseDown = 5,      // a click reaches the parameter
+    eRegisterOptionReset = 6,    // a click with the option key held resets it
+    eNumRegisterTypes = 7,
 };
 
 // The registration info inside a registration: two words and four bytes of the framework's.
@@ -77,8 +83,10 @@ public:
     void SetImageRect(OURect<short> rect) { imageRect = rect; }
     bool HasImageWin() const { return !imageRect.IsEmpty(); }
 
-    // Whether the registration serves that purpose; *found tells whether the question applied.
-    bool IsRegisteredToType(ERegisterType type, bool* found) const;
+    // Whether the registration reacts to the type with these key modifiers held: the flags
+    // indexed as OCEventData's (null for none held), only read. OptionReset needs the option
+    // key; the other types ignore the modifiers. Unknown types are never registered.
+    bool IsRegisteredToType(ERegisterType type, bool* keyModifiers) const;
     // Places the image window of the registration.
     void SetBitmapWin(OURect<short> rect);
 

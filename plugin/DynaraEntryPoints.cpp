@@ -3,7 +3,7 @@
 // result; the ones that keep their own logic follow the call orders the host relies on.
 #include "DynaraEntryPoints.h"
 
-#include "DynaraEditorLink.h"
+#include "CStandardGUI_X.h"
 #include "OrvantaErrors.h"
 #include "OrvantaPluginInfo.h"
 #include "OrvantaResContainer.h"
@@ -52,10 +52,15 @@ long OP_DeleteInstance(PluginInstance* instance) {
     if (instance->algorithm != nullptr) {
         instance->algorithm->Dispose();
     }
-    if (instance->gui != nullptr) {
-        DynaraDeleteEditor(instance->gui);
+    if (CStandardGUI_X* editor = instance->gui) {
+        if (instance->algorithm != nullptr && instance->algorithm->GetGUI() == editor) {
+            instance->algorithm->SetGUI(nullptr);  // the algorithm must not keep a deleted editor
+        }
+        delete editor;
         instance->gui = nullptr;
     }
+    // An editor that was never disposed leaves its container attached.
+    RMDetachResContainer(&instance->guiContainer);
     if (instance->algorithm != nullptr) {
         delete instance->algorithm;
         instance->algorithm = nullptr;
@@ -153,7 +158,7 @@ long OP_SetActiveSetupType(PluginInstance* instance, OCFourCC setup) {
         index = eSetupB;
     }
     if (algorithm->ChangeActiveSetup(index) && instance->gui != nullptr) {
-        DynaraEditorSetupChanged(instance->gui);
+        instance->gui->HostSetupChanged(-1);
     }
     return 0;
 }

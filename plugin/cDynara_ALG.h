@@ -21,6 +21,9 @@ public:
     long GetInitialStatesSelf(char* data) override;
     long PrepareScaleFunctionsMapSelf(ScaleFunctionsMap& map) override;
     long PrepareDisplayFunctionsMapSelf(DisplayFunctionsMap& map) override;
+    // The plug-in's own control for the layout class "SliderToggle", made for the editor that
+    // asks and owned by it; null for any other class name.
+    cControl_X* CreateSpecificControls(CStandardGUI_X* editor, const OCFixedStringBase& className) override;
 
     // Look-ahead, ring and boxcar lengths for the current sample rate and channel count; also the
     // processing delay.

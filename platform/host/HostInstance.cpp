@@ -40,19 +40,6 @@ std::string codeText(long code) {
 
 }  // namespace
 
-class HostInstance::ProcessLock {
-public:
-    explicit ProcessLock(HostInstance& instance) : instance_(instance) {
-        instance_.op_.processFunctionLock(&instance_.record_, true);
-    }
-    ~ProcessLock() { instance_.op_.processFunctionLock(&instance_.record_, false); }
-    ProcessLock(const ProcessLock&) = delete;
-    ProcessLock& operator=(const ProcessLock&) = delete;
-
-private:
-    HostInstance& instance_;
-};
-
 HostInstance::HostInstance(const PluginLibrary& library, int sampleRate)
     : op_(library.entryPoints()), sampleRate_(sampleRate) {}
 

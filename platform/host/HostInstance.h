@@ -100,10 +100,24 @@ public:
     PluginInstance& record() { return record_; }
 
 private:
+    // The editor of the instance drives the same entry points under the same process mutex.
+    friend class HostEditor;
+
     HostInstance(const PluginLibrary& library, int sampleRate);
 
     // Holds the plug-in's process mutex for one hand-over (OP_ProcessFunctionLock).
-    class ProcessLock;
+    class ProcessLock {
+    public:
+        explicit ProcessLock(HostInstance& instance) : instance_(instance) {
+            instance_.op_.processFunctionLock(&instance_.record_, true);
+        }
+        ~ProcessLock() { instance_.op_.processFunctionLock(&instance_.record_, false); }
+        ProcessLock(const ProcessLock&) = delete;
+        ProcessLock& operator=(const ProcessLock&) = delete;
+
+    private:
+        HostInstance& instance_;
+    };
 
     const PluginEntryPoints& op_;  // the library's; it must outlive every instance
     PluginInstance record_{};

@@ -3,6 +3,7 @@
 // a long result code (0 is success).
 #pragma once
 
+#include "DynaraEditorEntryPoints.h"
 #include "DynaraEntryPoints.h"
 
 #include <string>
@@ -25,6 +26,35 @@ struct PluginEntryPoints {
     decltype(&OP_GetChunkSize) getChunkSize = nullptr;
     decltype(&OP_GetChunk) getChunk = nullptr;
     decltype(&OP_SetChunk) setChunk = nullptr;
+
+    // The editor, its window and its input.
+    decltype(&OP_CreateGUI) createGUI = nullptr;
+    decltype(&OP_InitGUI) initGUI = nullptr;
+    decltype(&OP_DisposeGUI) disposeGUI = nullptr;
+    decltype(&OP_DoIdle) doIdle = nullptr;
+    decltype(&OP_ForceDoIdle) forceDoIdle = nullptr;
+    decltype(&OP_DoSetRefresh) doSetRefresh = nullptr;
+    decltype(&OP_SetRefresh) setRefresh = nullptr;
+    decltype(&OP_GetViewRect) getViewRect = nullptr;
+    decltype(&OP_TranslateController) translateController = nullptr;
+    decltype(&OP_SetSkin) setSkin = nullptr;
+    decltype(&OP_CanExecuteImmediately) canExecuteImmediately = nullptr;
+    decltype(&OP_ActivateWindow) activateWindow = nullptr;
+    decltype(&OP_DeactivateWindow) deactivateWindow = nullptr;
+    decltype(&OP_SetWindow) setWindow = nullptr;
+    decltype(&OP_InitHatch) initHatch = nullptr;
+    decltype(&OP_MoveHatch) moveHatch = nullptr;
+    decltype(&OP_ResizeHatch) resizeHatch = nullptr;
+    decltype(&OP_DoMouseDown) doMouseDown = nullptr;
+    decltype(&OP_DoMouseMove) doMouseMove = nullptr;
+    decltype(&OP_DoMouseUp) doMouseUp = nullptr;
+    decltype(&OP_DoMouseWheel) doMouseWheel = nullptr;
+    decltype(&OP_DoKeyDown) doKeyDown = nullptr;
+    decltype(&OP_DoKeyUp) doKeyUp = nullptr;
+    decltype(&OP_SetAutomationRefCons) setAutomationRefCons = nullptr;
+    decltype(&OP_SetControlHighlightInfo) setControlHighlightInfo = nullptr;
+    decltype(&OP_SetControllerValue) setControllerValue = nullptr;
+    decltype(&OP_GetControlNameOfLength) getControlNameOfLength = nullptr;
 
     // Binds every entry point above from a loaded library; on failure names the first missing.
     bool bind(void* libraryHandle, std::string& missing);

@@ -111,6 +111,12 @@ void CXMLElement::RemoveChildren() {
   children.clear();
 }
 
+void CXMLElement::RemoveChild(unsigned long index) {
+  if (index >= children.size()) return;
+  delete children[index];
+  children.erase(children.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 void CXMLElement::RebuildAttribString() {
   attributeString.clear();
   for (const Attribute& attribute : attributes) {

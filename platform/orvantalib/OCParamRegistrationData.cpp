@@ -31,10 +31,15 @@ OCParamRegistrationData::OCParamRegistrationData(const OCParamRegistrationData& 
 
 OCParamRegistrationData::~OCParamRegistrationData() {}
 
-bool OCParamRegistrationData::IsRegisteredToType(ERegisterType type, bool* found) const {
-  const bool known = type >= eRegisterValue && type <= eRegisterImage;
-  if (found != nullptr) *found = known;
-  return known && ((registerFlags >> type) & 1ul) != 0;
+namespace {
+constexpr int kOptionModifier = 2;  // the option key's place among the event's modifier flags
+}
+
+bool OCParamRegistrationData::IsRegisteredToType(ERegisterType type, bool* keyModifiers) const {
+  if (type < eRegisterValue || type >= eNumRegisterTypes) return false;
+  if (((registerFlags >> type) & 1ul) == 0) return false;
+  if (type == eRegisterOptionReset) return keyModifiers != nullptr && keyModifiers[kOptionModifier];
+  return true;
 }
 
 void OCParamRegistrationData::SetBitmapWin(OURect<short> rect) {

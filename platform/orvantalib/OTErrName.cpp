@@ -20,6 +20,7 @@ constexpr ErrorText kTexts[] = {
     {kOrvantaOutOfMemory, "out of memory"},
     {kOrvantaNoExecCallBack, "no execution callback has been given"},
     {kOrvantaBadSelector, "unknown type code or selector"},
+    {kOrvantaBadArgument, "argument outside what the call accepts"},
     {kOrvantaNoModule, "the module reference names no loaded module"},
     {kOrvantaNoResourceTable, "the module carries no resource table"},
     {kOrvantaCorruptResourceTable, "the module's resource table is damaged"},

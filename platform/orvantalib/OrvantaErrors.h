@@ -15,6 +15,7 @@ enum OrvantaError : long {
   kOrvantaOutOfMemory = -7006,
   kOrvantaNoExecCallBack = -7007,     // the process runner has not been given
   kOrvantaBadSelector = -7008,        // an unknown type code or selector
+  kOrvantaBadArgument = -7009,        // an argument outside what the call accepts (a negative length)
 
   // Resources.
   kOrvantaNoModule = -7020,           // the module reference names no loaded module

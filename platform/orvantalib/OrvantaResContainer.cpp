@@ -5,7 +5,9 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
 #include <new>
+#include <set>
 #include <vector>
 
 struct OTResContainerType {
@@ -13,8 +15,37 @@ struct OTResContainerType {
   std::vector<orvanta::ResourceEntry> entries;
 };
 
+namespace {
+
+// The containers that are open, so that attaching over a field can tell a container it still
+// holds (closed first, not lost) from whatever else the field holds (left alone).
+std::mutex openContainersLock;
+// Never destroyed, so that a container closed while the library unloads still finds it.
+std::set<const OTResContainerType*>& OpenContainers() {
+  static auto* open = new std::set<const OTResContainerType*>;
+  return *open;
+}
+
+bool IsOpen(const OTResContainerType* container) {
+  std::lock_guard<std::mutex> guard(openContainersLock);
+  return OpenContainers().count(container) != 0;
+}
+
+void Remember(const OTResContainerType* container) {
+  std::lock_guard<std::mutex> guard(openContainersLock);
+  OpenContainers().insert(container);
+}
+
+void Forget(const OTResContainerType* container) {
+  std::lock_guard<std::mutex> guard(openContainersLock);
+  OpenContainers().erase(container);
+}
+
+}  // namespace
+
 long RMAttachResContainer(void* moduleRef, OTResContainerType** container, long flags) {
   if (container == nullptr) return kOrvantaNullArgument;
+  if (IsOpen(*container)) RMDetachResContainer(container);  // closed, not lost
   *container = nullptr;
   if (flags != 0) return kOrvantaBadSelector;
   const std::uint8_t* table = nullptr;
@@ -31,6 +62,7 @@ long RMAttachResContainer(void* moduleRef, OTResContainerType** container, long 
   }
   // RTLD_NOLOAD only takes another reference on the module that is already there.
   if (path != nullptr) opened->moduleHold = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  Remember(opened);
   *container = opened;
   return kOrvantaNoError;
 }
@@ -40,6 +72,7 @@ long RMDetachResContainer(OTResContainerType** container) {
   OTResContainerType* opened = *container;
   *container = nullptr;
   if (opened == nullptr) return kOrvantaNoError;
+  Forget(opened);
   if (opened->moduleHold != nullptr) dlclose(opened->moduleHold);
   delete opened;
   return kOrvantaNoError;

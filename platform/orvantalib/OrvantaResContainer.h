@@ -11,8 +11,9 @@
 
 struct OTResContainerType;
 
-// Opens the container of `moduleRef` into *container. `flags` is reserved and must be 0.
-// On failure *container is null and the result says why (OrvantaErrors.h).
+// Opens the container of `moduleRef` into *container, closing a container the field still holds.
+// `flags` is reserved and must be 0. On failure *container is null and the result says why
+// (OrvantaErrors.h).
 OR_EXPORT long RMAttachResContainer(void* moduleRef, OTResContainerType** container, long flags);
 
 // Closes *container and clears the field; a field that is already null is accepted (result 0).

@@ -62,7 +62,7 @@ TEST_F(EntryPoints, ExportsEveryEntryPointAndNoInternals) {
             EXPECT_EQ(name.find(internal), std::string::npos) << name;
         }
     }
-    EXPECT_EQ(entryPoints.size(), 38u);
+    EXPECT_EQ(entryPoints.size(), 65u);
     EXPECT_TRUE(frameworkMembers);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DynaraEditorEntryPoints.h"
 #include "DynaraEntryPoints.h"
 #include "OrvantaExecCallback.h"
 

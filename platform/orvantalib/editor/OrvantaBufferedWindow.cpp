@@ -1,5 +1,8 @@
 #include "OrvantaBufferedWindow.h"
 
+#include "OCRegion.h"
+#include "OrvantaErrors.h"
+
 #include <cairo.h>
 
 #include <new>
@@ -32,6 +35,23 @@ std::uint32_t OrvantaBufferedWindow::PixelAt(int x, int y) const {
 OURect<short> OrvantaBufferedWindow::VisibleRect() const {
   if (hidden_) return OURect<short>();
   return OURect<short>(0, 0, static_cast<short>(height_), static_cast<short>(width_));
+}
+
+long OrvantaBufferedWindow::GetVisibleRegion(OCRegion& region) {
+  region.Clear();
+  if (backBuffer_ == nullptr) return kOrvantaNotInitialised;
+  region.Add(VisibleRect());
+  return kOrvantaNoError;
+}
+
+long OrvantaBufferedWindow::BindRenderingContext(bool) {
+  return backBuffer_ != nullptr ? kOrvantaNoError : kOrvantaNotInitialised;
+}
+
+long OrvantaBufferedWindow::SwapBuffers() {
+  if (backBuffer_ == nullptr) return kOrvantaNotInitialised;
+  PresentAll();
+  return kOrvantaNoError;
 }
 
 void OrvantaBufferedWindow::Present(const OURect<short>& /*changed*/) {}

@@ -8,6 +8,7 @@
 //   - OCX11Window: copies the part into a real X11 window (OCX11Window.h).
 #pragma once
 
+#include "OCWindow.h"
 #include "OURect.h"
 #include "OrvantaExport.h"
 
@@ -30,9 +31,9 @@ struct OrvantaCursorImage {
 // The tool-bar commands an editor leaves to its host: load a preset, save, help.
 enum class OrvantaSystemCommand { load, save, help };
 
-class OR_EXPORT OrvantaBufferedWindow {
+class OR_EXPORT OrvantaBufferedWindow : public OCWindow {
 public:
-  virtual ~OrvantaBufferedWindow();
+  ~OrvantaBufferedWindow() override;
   OrvantaBufferedWindow(const OrvantaBufferedWindow&) = delete;
   OrvantaBufferedWindow& operator=(const OrvantaBufferedWindow&) = delete;
 
@@ -48,6 +49,12 @@ public:
   // hidden (an X11 window that is not mapped).
   virtual OURect<short> VisibleRect() const;
   void SetHidden(bool hidden) { hidden_ = hidden; }
+
+  // The window services: the visible region is VisibleRect(); the editor draws only into the
+  // back buffer, so binding needs nothing, and swapping shows the whole picture.
+  long GetVisibleRegion(OCRegion& region) override;
+  long BindRenderingContext(bool bind) override;
+  long SwapBuffers() override;
 
   // Shows the rectangle `changed` of the back buffer (clipped to the window).
   virtual void Present(const OURect<short>& changed);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OCParamExtension.h"
 #include "OCParamRegistrationData.h"
 
@@ -92,17 +94,31 @@ TEST(RegistrationData, CopyAndAssignmentTakeEveryField) {
     }
 }
 
-TEST(RegistrationData, TypeQueriesFollowTheRegistrationBits) {
+// The key-modifier flags are only read: OptionReset needs the option key, the other types
+// ignore the flags; unknown types are never registered.
+TEST(RegistrationData, TypeQueriesFollowTheRegistrationBitsAndReadTheModifiers) {
     OCParamRegistrationData registration;
-    registration.SetRegisterFlags(1ul << eRegisterLabel);
-    bool found = false;
-    EXPECT_TRUE(registration.IsRegisteredToType(eRegisterLabel, &found));
-    EXPECT_TRUE(found);
-    EXPECT_FALSE(registration.IsRegisteredToType(eRegisterImage, nullptr));
+    registration.SetRegisterFlags((1ul << eRegisterMouseVertical) | (1ul << eRegisterOptionReset));
+    bool none[8] = {};
+    bool option[8] = {false, false, true, false, false, false, false, false};
+    const bool optionBefore[8] = {false, false, true, false, false, false, false, false};
+    struct Case {
+        ERegisterType type;
+        bool* modifiers;
+        bool registered;
+    };
+    for (const Case& c : {Case{eRegisterMouseVertical, nullptr, true}, Case{eRegisterMouseVertical, option, true},
+                          Case{eRegisterOptionReset, none, false}, Case{eRegisterOptionReset, nullptr, false},
+                          Case{eRegisterOptionReset, option, true}, Case{eRegisterMouseDown, option, false},
+                          Case{eRegisterImage, none, false}, Case{static_cast<ERegisterType>(40), option, false},
+                          Case{static_cast<ERegisterType>(-1), option, false}}) {
+        SCOPED_TRACE(static_cast<long>(c.type));
+        EXPECT_EQ(registration.IsRegisteredToType(c.type, c.modifiers), c.registered);
+    }
+    EXPECT_TRUE(std::equal(option, option + 8, optionBefore));
+    EXPECT_TRUE(std::none_of(none, none + 8, [](bool b) { return b; }));
     registration.SetBitmapWin(OURect<short>(0, 0, 8, 8));
-    EXPECT_TRUE(registration.IsRegisteredToType(eRegisterImage, &found));
-    EXPECT_FALSE(registration.IsRegisteredToType(static_cast<ERegisterType>(40), &found));
-    EXPECT_FALSE(found);
+    EXPECT_TRUE(registration.IsRegisteredToType(eRegisterImage, none));
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+#include "OCImage.h"
+
+OCImage::OCImage() : width(0), height(0), handle(0) {}
+OCImage::~OCImage() {}

@@ -1,0 +1,4 @@
+#include "OCOGLArrays.h"
+
+OCOGLArrays::OCOGLArrays() : drawWords{} {}
+OCOGLArrays::~OCOGLArrays() {}

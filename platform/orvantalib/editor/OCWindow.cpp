@@ -1,0 +1,4 @@
+#include "OCWindow.h"
+
+OCWindow::OCWindow() {}
+OCWindow::~OCWindow() {}
