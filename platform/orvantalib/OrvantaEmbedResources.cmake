@@ -1,27 +1,72 @@
-# orvanta_embed_resources(<target> [<TYPE> <ID> <SOURCE>]... [MANIFEST <file>]...)
+# orvanta_embed_resources(<target> [<TYPE> <ID> <SOURCE>]... [MANIFEST <file>]...
+#                         [GENERATED <maker> <dir> ([<TYPE> <ID> <SOURCE>] | MANIFEST <file>)...])
 #
 # Builds a resource table (ResourceTable.md) into the shared library <target>: one resource per
-# TYPE ID SOURCE triple, in the order given. TYPE is a four-character code (XPRM, OS56, ...), ID
-# a number from -32768 to 32767, SOURCE a file (relative paths from the calling directory) or
-# the name of a target whose built file is embedded (a kernel library, for example). A MANIFEST
-# file holds the same triples, one per line; '#' starts a comment and relative file paths are
-# taken from the manifest's folder. The table travels in an ELF note of the module, so it adds
-# no symbol; OrvantaLib finds it through the module reference the host passes.
+# TYPE ID SOURCE triple, in the order given. TYPE is a four-character code (XPRM, OS56, ...) or,
+# for the standard numeric types, a number from 1 to 65535 (1 a cursor, 12 a cursor group); a
+# TYPE of digits only is always taken as a number. ID is a number from -32768 to 32767, SOURCE a
+# file (relative paths from the calling directory) or the name of a target whose built file is
+# embedded (a kernel library, for example). A MANIFEST file holds the same triples, one per
+# line; '#' starts a comment and relative file paths are taken from the manifest's folder.
 #
-# Repeated calls for one target are not supported: give every resource in one call.
+# Everything after GENERATED <maker> <dir> is written by the build: the target <maker> writes
+# the files into <dir>, relative paths (in triples and manifests alike) are taken from <dir>, the
+# files need not exist when the build is configured, and the table is packed again whenever
+# <maker> has run.
+#
+# The table travels in an ELF note of the module, so it adds no symbol; OrvantaLib finds it
+# through the module reference the host passes. Repeated calls for one target are not
+# supported: give every resource in one call.
+#
+# orvanta_manifest_entries(<manifest> <out_var>) reads a manifest into a list of "TYPE|ID|SOURCE"
+# entries, for builds that need to know what a manifest names.
 include_guard(GLOBAL)
 
-function(_orvanta_resource_entry target type id source base_dir out_entries out_deps)
-  string(LENGTH "${type}" type_length)
-  if(NOT type_length EQUAL 4 OR NOT type MATCHES "^[ -~]+$" OR type MATCHES "[\"\\\\]")
-    message(FATAL_ERROR "orvanta_embed_resources(${target}): resource type '${type}' is not four "
-                        "printable characters; write codes such as XPRM or OS56")
+function(orvanta_manifest_entries manifest out_var)
+  if(NOT EXISTS "${manifest}")
+    message(FATAL_ERROR "orvanta_manifest_entries: no manifest ${manifest}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${manifest}")
+  file(STRINGS "${manifest}" lines)
+  set(result)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*$" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+    list(LENGTH fields field_count)
+    if(NOT field_count EQUAL 3)
+      message(FATAL_ERROR "${manifest}: '${line}' is not 'TYPE ID SOURCE'")
+    endif()
+    list(JOIN fields "|" entry)
+    list(APPEND result "${entry}")
+  endforeach()
+  set(${out_var} ${result} PARENT_SCOPE)
+endfunction()
+
+function(_orvanta_resource_entry target type id source base_dir generated_target out_entries out_deps)
+  if(type MATCHES "^[0-9]+$")
+    if(type LESS 1 OR type GREATER 65535)
+      message(FATAL_ERROR "orvanta_embed_resources(${target}): numeric resource type '${type}' is not from 1 "
+                          "to 65535")
+    endif()
+    set(type_word "${type}")
+  else()
+    string(LENGTH "${type}" type_length)
+    if(NOT type_length EQUAL 4 OR NOT type MATCHES "^[ -~]+$" OR type MATCHES "[\"\\\\]")
+      message(FATAL_ERROR "orvanta_embed_resources(${target}): resource type '${type}' is not four "
+                          "printable characters or a number; write codes such as XPRM or OS56, or 12")
+    endif()
+    string(HEX "${type}" type_hex)
+    set(type_word "0x${type_hex}")
   endif()
   if(NOT id MATCHES "^-?[0-9]+$" OR id LESS -32768 OR id GREATER 32767)
     message(FATAL_ERROR "orvanta_embed_resources(${target}): resource ID '${id}' of ${type} is not "
                         "a number from -32768 to 32767")
   endif()
-  if(TARGET "${source}")
+  if(NOT generated_target AND TARGET "${source}")
     set(path "$<TARGET_FILE:${source}>")
     set(${out_deps} ${${out_deps}} "${source}" PARENT_SCOPE)
   else()
@@ -31,7 +76,7 @@ function(_orvanta_resource_entry target type id source base_dir out_entries out_
       set(path "${base_dir}/${source}")
     endif()
     set(${out_deps} ${${out_deps}} "${path}" PARENT_SCOPE)
-    if(NOT EXISTS "${path}")
+    if(NOT generated_target AND NOT EXISTS "${path}")
       message(FATAL_ERROR "orvanta_embed_resources(${target}): ${type} ${id}: no file or target "
                           "'${source}' (looked for ${path})")
     endif()
@@ -40,8 +85,7 @@ function(_orvanta_resource_entry target type id source base_dir out_entries out_
                           "backslash, which the assembler cannot take; rename the file")
     endif()
   endif()
-  string(HEX "${type}" type_hex)
-  set(${out_entries} ${${out_entries}} "${type}|0x${type_hex}|${id}|${path}" PARENT_SCOPE)
+  set(${out_entries} ${${out_entries}} "${type}|${type_word}|${id}|${path}" PARENT_SCOPE)
 endfunction()
 
 function(orvanta_embed_resources target)
@@ -50,11 +94,21 @@ function(orvanta_embed_resources target)
   endif()
   set(entries)
   set(deps)
+  set(generated_target)
+  set(generated_dir)
   set(args ${ARGN})
   list(LENGTH args remaining)
   while(remaining GREATER 0)
     list(POP_FRONT args first)
-    if(first STREQUAL "MANIFEST")
+    if(first STREQUAL "GENERATED")
+      list(LENGTH args left)
+      if(left LESS 2)
+        message(FATAL_ERROR "orvanta_embed_resources(${target}): GENERATED is not followed by the target "
+                            "that writes the files and their folder")
+      endif()
+      list(POP_FRONT args generated_target generated_dir)
+      list(APPEND deps "${generated_target}")
+    elseif(first STREQUAL "MANIFEST")
       list(POP_FRONT args manifest)
       if(NOT IS_ABSOLUTE "${manifest}")
         set(manifest "${CMAKE_CURRENT_SOURCE_DIR}/${manifest}")
@@ -62,25 +116,19 @@ function(orvanta_embed_resources target)
       if(NOT EXISTS "${manifest}")
         message(FATAL_ERROR "orvanta_embed_resources(${target}): no manifest ${manifest}")
       endif()
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${manifest}")
-      get_filename_component(manifest_dir "${manifest}" DIRECTORY)
-      file(STRINGS "${manifest}" lines)
-      foreach(line IN LISTS lines)
-        string(REGEX REPLACE "#.*$" "" line "${line}")
-        string(STRIP "${line}" line)
-        if(line STREQUAL "")
-          continue()
-        endif()
-        string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
-        list(LENGTH fields field_count)
-        if(NOT field_count EQUAL 3)
-          message(FATAL_ERROR "orvanta_embed_resources(${target}): ${manifest}: '${line}' is not "
-                              "'TYPE ID SOURCE'")
-        endif()
+      if(generated_target)
+        set(manifest_dir "${generated_dir}")
+      else()
+        get_filename_component(manifest_dir "${manifest}" DIRECTORY)
+      endif()
+      orvanta_manifest_entries("${manifest}" manifest_entries)
+      foreach(manifest_entry IN LISTS manifest_entries)
+        string(REPLACE "|" ";" fields "${manifest_entry}")
         list(GET fields 0 type)
         list(GET fields 1 id)
         list(GET fields 2 source)
-        _orvanta_resource_entry(${target} "${type}" "${id}" "${source}" "${manifest_dir}" entries deps)
+        _orvanta_resource_entry(${target} "${type}" "${id}" "${source}" "${manifest_dir}" "${generated_target}"
+                                entries deps)
       endforeach()
     else()
       list(LENGTH args left)
@@ -89,7 +137,12 @@ function(orvanta_embed_resources target)
                             "and a source; give TYPE ID SOURCE triples")
       endif()
       list(POP_FRONT args id source)
-      _orvanta_resource_entry(${target} "${first}" "${id}" "${source}" "${CMAKE_CURRENT_SOURCE_DIR}"
+      if(generated_target)
+        set(base_dir "${generated_dir}")
+      else()
+        set(base_dir "${CMAKE_CURRENT_SOURCE_DIR}")
+      endif()
+      _orvanta_resource_entry(${target} "${first}" "${id}" "${source}" "${base_dir}" "${generated_target}"
                               entries deps)
     endif()
     list(LENGTH args remaining)

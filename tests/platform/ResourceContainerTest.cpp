@@ -35,10 +35,11 @@ class ResourceModule : public ::testing::Test {
     EXPECT_EQ(RMDetachResContainer(&container), 0);
     if (module != nullptr) dlclose(module);
   }
-  std::string Resource(const char (&type)[5], std::int32_t id) {
+  std::string Resource(const char (&type)[5], std::int32_t id) { return Resource(Code(type), id); }
+  std::string Resource(std::uint32_t type, std::int32_t id) {
     const void* data = nullptr;
     std::uint32_t size = 0;
-    if (RMGetResource(container, Code(type), id, &data, &size) != 0) return "<missing>";
+    if (RMGetResource(container, type, id, &data, &size) != 0) return "<missing>";
     return {static_cast<const char*>(data), size};
   }
   void* module = nullptr;
@@ -48,7 +49,7 @@ class ResourceModule : public ::testing::Test {
 TEST_F(ResourceModule, HandsOutEveryEmbeddedResourceByTypeAndID) {
   ASSERT_EQ(RMAttachResContainer(module, &container, 0), 0);
   ASSERT_NE(container, nullptr);
-  EXPECT_EQ(RMCountResources(container), 4);
+  EXPECT_EQ(RMCountResources(container), 6);
   EXPECT_EQ(Resource("XTST", 1000), ReadFile(ORVANTA_FIXTURE_DIR "/plain.bin"));
   EXPECT_EQ(Resource("XXML", -5), ReadFile(ORVANTA_FIXTURE_DIR "/small.xml"));
   // A built target is embedded byte for byte, and type letters match without regard to case.
@@ -56,6 +57,11 @@ TEST_F(ResourceModule, HandsOutEveryEmbeddedResourceByTypeAndID) {
   EXPECT_EQ(Resource("OS56", 11), Resource("os56", 11));
   EXPECT_EQ(Resource("XTST", 1001), "<missing>");
   EXPECT_EQ(Resource("XTSU", 1000), "<missing>");
+  // Numeric types (12 a cursor group, 1 a cursor) are types of their own, and a file that the
+  // build writes is embedded as written.
+  EXPECT_EQ(Resource(12u, 7), ReadFile(ORVANTA_FIXTURE_DIR "/plain.bin"));
+  EXPECT_EQ(Resource(1u, 7), ReadFile(ORVANTA_FIXTURE_DIR "/small.xml"));
+  EXPECT_EQ(Resource(2u, 7), "<missing>");
 }
 
 TEST_F(ResourceModule, AnAddressInsideTheModuleNamesItToo) {

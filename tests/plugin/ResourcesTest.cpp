@@ -33,7 +33,7 @@ size_t Count(const pugi::xml_node& root, const char* xpath) { return root.select
 
 const char* const kAllResources[] = {"XPRM_1000.xml", "XPST_1000.xml", "XINF_1000.xml", "XCLI_1000.xml",
                                      "XCLI_1001.xml", "XALG_1001.xml", "XDAE_1000.xml", "XPGT_3950.xml",
-                                     "DNS3_1000.xml"};
+                                     "DNS3_1000.xml", "XGUI_1000.xml"};
 
 TEST(Resources, AsciiWithCrLfLineEndsOnly) {
     for (const char* name : kAllResources) {
@@ -69,6 +69,7 @@ TEST(Resources, DeclarationsAsEachFileForm) {
         {"XDAE_1000.xml", "<DAEFlags>"},
         {"XPGT_3950.xml", "<?xml version='1.0' encoding='US-ASCII' standalone='yes'?>"},
         {"DNS3_1000.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+        {"XGUI_1000.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<GUITree version=\"4\">\r\n"},
     };
     for (const Form& f : forms) {
         EXPECT_EQ(ReadResource(f.name).rfind(f.start, 0), 0u) << f.name;
