@@ -31,7 +31,9 @@ std::unique_ptr<HostEditor> HostEditor::open(HostInstance& instance, HostError& 
     return editor;
 }
 
-HostEditor::~HostEditor() {
+HostEditor::~HostEditor() { close(); }
+
+void HostEditor::close() {
     PluginInstance& record = instance_.record();
     HostInstance::ProcessLock lock(instance_);
     instance_.op_.disposeGUI(&record);

@@ -20,6 +20,8 @@ public:
     static std::unique_ptr<HostEditor> open(HostInstance& instance, HostError& error);
     // OP_DisposeGUI; the window may go after this.
     ~HostEditor();
+    // OP_DisposeGUI now; the editor answers every call harmlessly from then on.
+    void close();
     HostEditor(const HostEditor&) = delete;
     HostEditor& operator=(const HostEditor&) = delete;
 

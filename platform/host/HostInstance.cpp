@@ -107,6 +107,12 @@ std::optional<ParameterInfo> HostInstance::findParameter(const std::string& name
     return std::nullopt;
 }
 
+std::optional<double> HostInstance::parameterState(unsigned long index) const {
+    double state = 0.0;
+    if (op_.getParamState(const_cast<PluginInstance*>(&record_), index, &state) != 0) return std::nullopt;
+    return state;
+}
+
 std::optional<double> HostInstance::parameterValue(unsigned long index) const {
     const std::vector<sCONTROL_PARAM>* records = record_.algorithm->GetParamVector();
     if (index >= records->size()) return std::nullopt;

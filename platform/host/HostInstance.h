@@ -65,6 +65,8 @@ public:
     // Sets a parameter by its real-world value through OP_UpdatePar and hands the update buffer
     // to the runner. `applied` receives the real-world value the plug-in settled on.
     bool setParameter(const std::string& name, double realWorld, double& applied, HostError& error);
+    // The parameter's state (0 to 1000) in the active setup, as OP_GetParamState gives it.
+    std::optional<double> parameterState(unsigned long index) const;
     // The parameter's real-world value in the active setup.
     std::optional<double> parameterValue(unsigned long index) const;
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class CToggle_X : public cControl_X {
+class OR_EXPORT CToggle_X : public cControl_X {
 public:
   explicit CToggle_X(CStandardGUI_X* owner);
   ~CToggle_X() override;

@@ -10,7 +10,10 @@
 CVuMeter_X::CVuMeter_X(CStandardGUI_X* owner) : cControl_X(owner) {}
 CVuMeter_X::~CVuMeter_X() {}
 
+// A state that is not a number is a reading off the meter's scale; the level meters' scales
+// give one only above their top (a clipping output), so it lights the whole meter.
 int CVuMeter_X::LitRows(int height, double state) {
+  if (std::isnan(state)) return height;
   if (!(state > 0.0)) return 0;
   const double rows = std::round(height * std::min(state, 1000.0) / 1000.0);  // halves away from zero
   return std::clamp(static_cast<int>(rows), 0, height);

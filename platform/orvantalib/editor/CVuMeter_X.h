@@ -6,7 +6,7 @@
 #include "OrvantaLayoutReader.h"
 #include "cControl_X.h"
 
-class CVuMeter_X : public cControl_X {
+class OR_EXPORT CVuMeter_X : public cControl_X {
 public:
   explicit CVuMeter_X(CStandardGUI_X* owner);
   ~CVuMeter_X() override;
@@ -17,7 +17,8 @@ public:
   // Follows the meter parameter: refreshes when its lit height or text changed.
   void UpdatePointerSelf(unsigned long) override;
 
-  // Rows lit for a state: round(height x state / 1000), within the meter.
+  // Rows lit for a state: round(height x state / 1000), within the meter; all for a state that
+  // is not a number (off the scale).
   static int LitRows(int height, double state);
 
 private:

@@ -74,6 +74,11 @@ const OrvantaImage* OrvantaCairoGraphicManager::ImageOf(const CORImage& image) c
   return found->second.get();
 }
 
+const OrvantaImage* OrvantaCairoGraphicManager::ImageByID(short resourceID) const {
+  auto found = images_.find(resourceID);
+  return found != images_.end() ? found->second.get() : nullptr;
+}
+
 bool OrvantaCairoGraphicManager::BeginDraw(const std::vector<OURect<short>>& areas, OCPoint2D<short> origin) {
   painter_.reset();
   if (!IsInitialized() || buffered_ == nullptr) return false;

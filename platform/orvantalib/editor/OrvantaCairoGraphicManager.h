@@ -13,7 +13,7 @@
 
 class OrvantaBufferedWindow;
 
-class OrvantaCairoGraphicManager : public CGraphicManagerAbs {
+class OR_EXPORT OrvantaCairoGraphicManager : public CGraphicManagerAbs {
 public:
   OrvantaCairoGraphicManager();
   ~OrvantaCairoGraphicManager() override;
@@ -35,6 +35,8 @@ public:
 
   // The decoded picture of a loaded image, or null.
   const OrvantaImage* ImageOf(const CORImage& image) const;
+  // The decoded picture of a resource ID, when loaded.
+  const OrvantaImage* ImageByID(short resourceID) const;
   std::size_t NumLoadedImages() const { return images_.size(); }
 
 protected:

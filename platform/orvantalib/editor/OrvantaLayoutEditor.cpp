@@ -67,9 +67,17 @@ void FillEvent(OCEventData& event, const OCPoint2D<short>& point, const OrvantaH
 }  // namespace
 
 OrvantaLayoutEditor* OrvantaLayoutEditor::Create(cALGORITHM& alg, OTResContainerType* resources) {
+  const void* bytes = nullptr;
+  std::uint32_t size = 0;
+  if (RMGetResource(resources, kLayoutType, kLayoutID, &bytes, &size) != kOrvantaNoError) return nullptr;
+  return CreateFromLayout(alg, resources, bytes, size);
+}
+
+OrvantaLayoutEditor* OrvantaLayoutEditor::CreateFromLayout(cALGORITHM& alg, OTResContainerType* resources,
+                                                           const void* layout, std::size_t size) {
   OrvantaLayoutEditor* editor = new (std::nothrow) OrvantaLayoutEditor(alg, resources);
   if (editor == nullptr) return nullptr;
-  if (editor->Build() != kOrvantaNoError) {
+  if (editor->Build(layout, size) != kOrvantaNoError) {
     delete editor;
     return nullptr;
   }
@@ -83,14 +91,10 @@ OrvantaLayoutEditor::OrvantaLayoutEditor(cALGORITHM& alg, OTResContainerType* re
 
 OrvantaLayoutEditor::~OrvantaLayoutEditor() { Close(); }
 
-long OrvantaLayoutEditor::Build() {
+long OrvantaLayoutEditor::Build(const void* bytes, std::size_t size) {
   cALGORITHM& alg = *GetAlg();
-  const void* bytes = nullptr;
-  std::uint32_t size = 0;
-  long result = RMGetResource(GetPluginResourceRef(), kLayoutType, kLayoutID, &bytes, &size);
-  if (result != kOrvantaNoError) return result;
   orXML::CXMLElement document;
-  result = orXML::ReadDocument(bytes, size, document);
+  long result = orXML::ReadDocument(bytes, size, document);
   if (result != kOrvantaNoError) return result;
   const OCFourCC subComponent = alg.GetCD().subComponentCode;
   orXML::CXMLElement root;
@@ -109,6 +113,7 @@ long OrvantaLayoutEditor::Build() {
 
   // The controls, in layout order; each reads its own element.
   std::vector<std::pair<std::string, cControl_X*>> made;
+  std::vector<const orXML::CXMLElement*> elements;  // of the controls made
   if (const orXML::CXMLElement* list = root.FindChild("Control_List")) {
     for (unsigned long i = 0; i < list->GetNumChildren(); ++i) {
       const orXML::CXMLElement& element = *list->GetChild(i);
@@ -133,6 +138,21 @@ long OrvantaLayoutEditor::Build() {
       control->ReadFromXMLSelf(&element, &alg);
       control->FinishCreate();
       made.emplace_back(layout.name, control);
+      elements.push_back(&element);
+    }
+  }
+  // Dependents: a control's `Dependents` names controls it carries (a slider-with-toggle's toggle);
+  // they become children that their owner draws and that take clicks before it.
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const orXML::CXMLElement* element = elements[i];
+    const orXML::CXMLElement* dependents = element->FindChild("Dependents");
+    for (unsigned long d = 0; dependents != nullptr && d < dependents->GetNumChildren(); ++d) {
+      const std::string* name = dependents->GetChild(d)->FindAttribute("Name");
+      for (const auto& [controlName, control] : made) {
+        if (name == nullptr || controlName != *name || control == made[i].second) continue;
+        made[i].second->AddDependentPtr(control);
+        control->SetControlFlags(control->GetControlFlags() | cControl_X::kChildControlFlag);
+      }
     }
   }
   // Drawing order as the layout gives it; controls it does not list come after, in layout order.
@@ -307,10 +327,13 @@ void OrvantaLayoutEditor::UpdateToolBar() {
       button->UpdateTextIndex(setup == eSetupB ? 1u : 0u);
     } else if (std::strcmp(type, "Undo") == 0 || std::strcmp(type, "Redo") == 0) {
       const bool can = std::strcmp(type, "Undo") == 0 ? undo_->CanUndo() : undo_->CanRedo();
-      if (!can) {
+      const X_CToolbarButton::enumBmpModeType mode = button->GetBMPMode();
+      if (!can && mode != X_CToolbarButton::eBmpModeDisabled) {
         button->SetBMPMode(X_CToolbarButton::eBmpModeDisabled);
-      } else if (button->GetBMPMode() == X_CToolbarButton::eBmpModeDisabled) {
+        button->SetRefresh();
+      } else if (can && mode == X_CToolbarButton::eBmpModeDisabled) {
         button->SetBMPMode(X_CToolbarButton::eBmpModeIdle);
+        button->SetRefresh();
       }
     }
   }
@@ -338,6 +361,7 @@ void OrvantaLayoutEditor::HostDraw() {
   orvanta::EnsureImageLoaded(baseImage_, *manager_, this);
   manager_->DrawImage(baseImage_, OCPoint2D<short>(viewRect.left, viewRect.top));
   for (cControl_X* control : drawingOrder_) {
+    if (control->IsChild()) continue;  // drawn by the control that carries it
     const OURect<short> bounds = control->GetBounds();
     bool touched = false;
     for (const OURect<short>& area : areas) touched = touched || Overlaps(area, bounds);
@@ -366,7 +390,13 @@ cControl_X* OrvantaLayoutEditor::ControlAt(const OCPoint2D<short>& point) const 
   OCEventData event;
   event.SetMouseLocation(point);
   for (auto it = drawingOrder_.rbegin(); it != drawingOrder_.rend(); ++it) {
-    if ((*it)->IsPointInsideSelf(point, &event)) return *it;
+    cControl_X& control = **it;
+    if (control.IsChild()) continue;
+    for (unsigned long d = 0; d < control.GetNumDependents(); ++d) {
+      cControl_X* dependent = control.GetDependent(d);
+      if (dependent != nullptr && dependent->IsPointInsideSelf(point, &event)) return dependent;
+    }
+    if (control.IsPointInsideSelf(point, &event)) return &control;
   }
   return nullptr;
 }

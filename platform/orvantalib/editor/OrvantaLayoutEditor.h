@@ -28,6 +28,9 @@ public:
   // Null when the container holds no readable layout or the layout has no view rectangle for
   // the algorithm's sub-component (the first edition's 'ONDS' and 'ONDM').
   static OrvantaLayoutEditor* Create(cALGORITHM& alg, OTResContainerType* resources);
+  // The same from layout text of one's own; pictures and cursors still come from `resources`.
+  static OrvantaLayoutEditor* CreateFromLayout(cALGORITHM& alg, OTResContainerType* resources, const void* layout,
+                                               std::size_t size);
   ~OrvantaLayoutEditor() override;
 
   long HostInitGUI() override;
@@ -81,7 +84,7 @@ public:
 
 private:
   OrvantaLayoutEditor(cALGORITHM& alg, OTResContainerType* resources);
-  long Build();
+  long Build(const void* layout, std::size_t size);
   void BuildToolBar();
   void LoadCursors();
   void Close();

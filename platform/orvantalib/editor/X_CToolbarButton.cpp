@@ -75,8 +75,10 @@ BUFFER_HEADER* X_CToolbarButton::MouseUpSelf(OCEventData* event) {
   return nullptr;
 }
 
+// Redrawn only when the text shown changes.
 void X_CToolbarButton::UpdateTextIndex(unsigned int index) {
-  if (index < texts.size()) textIndex = static_cast<long>(index);
+  if (index >= texts.size() || static_cast<long>(index) == textIndex) return;
+  textIndex = static_cast<long>(index);
   SetRefresh();
 }
 
