@@ -48,9 +48,14 @@ TempFolder::~TempFolder() {
 }
 
 RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+    return runProgram(DYNARA_RENDER_PATH, arguments, workingFolder);
+}
+
+RenderRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder) {
     const std::string outPath = workingFolder + "/.stdout";
     const std::string errPath = workingFolder + "/.stderr";
-    std::vector<std::string> words{DYNARA_RENDER_PATH};
+    std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -63,7 +68,7 @@ RenderRun runRender(const std::vector<std::string>& arguments, const std::string
     // The tool writes the built-in programme into its working folder.
     posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, DYNARA_RENDER_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     RenderRun run;
     if (spawned != 0) return run;

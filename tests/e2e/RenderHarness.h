@@ -43,6 +43,9 @@ private:
 
 // Runs dynara-render with the arguments in `workingFolder`.
 RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder);
+// Runs any program the same way.
+RenderRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder);
 
 void writeAudio(const std::string& path, const Audio& audio);
 Audio readAudio(const std::string& path);
