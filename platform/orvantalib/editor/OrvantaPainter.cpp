@@ -7,16 +7,6 @@
 namespace {
 // A font every Debian system with fonts-dejavu-core has; cairo falls back to its own default.
 constexpr const char* kEditorFont = "DejaVu Sans";
-
-// The faces are looked up once: a lookup by name goes through the font configuration on every
-// text drawn, which costs more than drawing the text. They live as long as the process.
-cairo_font_face_t* EditorFontFace(bool bold) {
-  static cairo_font_face_t* const regular =
-      cairo_toy_font_face_create(kEditorFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  static cairo_font_face_t* const heavy =
-      cairo_toy_font_face_create(kEditorFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  return bold ? heavy : regular;
-}
 }
 
 OrvantaPainter::OrvantaPainter(OrvantaBufferedWindow& window, OCPoint2D<short> origin, const std::vector<OURect<short>>& clip) {
@@ -68,7 +58,8 @@ void OrvantaPainter::DrawText(const std::string& text, const OURect<short>& box,
   cairo_save(cr_);
   cairo_rectangle(cr_, box.left, box.top, box.Width(), box.Height());
   cairo_clip(cr_);
-  cairo_set_font_face(cr_, EditorFontFace(bold));
+  cairo_select_font_face(cr_, kEditorFont, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr_, pixelSize);
   cairo_text_extents_t extents;
   cairo_text_extents(cr_, text.c_str(), &extents);
