@@ -45,6 +45,8 @@ public:
     // Framework: the thumb's rectangle and the point clicks are measured from.
     const OURect<short>& GetThumbRect() const;
     OCPoint2D<short> GetClickOffset() const;
+    // The state (0 to 1000, not rounded) at which the thumb's top stands at `top`.
+    double StateForThumbTop(short top) const;
 
 protected:
     bool vertical;                    // framework state

@@ -24,6 +24,7 @@ public:
     // Framework: the fields, for the layout reader and the drawing code.
     short GetFontSize() const;
     const OCFixedString<63>& GetFontName() const;
+    long GetFontStyle() const;  // 1: bold
     void SetFont(short size, const char* name, long style, short justify);
 
 private:

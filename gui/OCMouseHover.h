@@ -19,6 +19,8 @@ public:
     virtual ~OCMouseHover() {}
 
     void SetMeasureTime(bool on) { measureTime = on; }
+    // Framework: the current hover state (0: the mouse is elsewhere).
+    long GetHoverState() const;
 
 protected:
     // Shifts the current state into the previous one on every call, even an unchanged one.

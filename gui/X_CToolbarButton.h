@@ -10,6 +10,10 @@
 #include "OCSystemBarBroadcaster.h"
 #include "OrvantaExport.h"
 
+namespace orvanta {
+struct LayoutToolButton;
+}
+
 class OR_EXPORT X_CToolbarButton : public CButton_X, public OCSystemBarBroadcaster {
 public:
     // Which of the button's state images is shown.
@@ -49,6 +53,8 @@ public:
     unsigned long GetNumTexts() const;
     const OCFixedString<127>* GetCurrentText() const;  // null without texts
     enumBmpModeType GetBMPMode() const;
+    // Takes its type, rectangle, state images, texts and text style from the layout.
+    void ReadToolButton(const orvanta::LayoutToolButton& layout);
 
 protected:
     OCFixedString<127> buttonType;            // framework state

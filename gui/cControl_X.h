@@ -49,7 +49,7 @@ public:
           foregroundImage(other.foregroundImage), eraseImage(other.eraseImage), imageIndex(other.imageIndex),
           className(other.className), typeName(other.typeName), valueText(other.valueText),
           controlFlags(other.controlFlags), direction(other.direction), cursorID(other.cursorID),
-          created(other.created), textOffset(other.textOffset), helpText(other.helpText),
+          created(other.created), textFont(other.textFont), helpText(other.helpText),
           generalRect1(other.generalRect1), generalRect2(other.generalRect2) {
         for (int i = 0; i < 3; ++i) highlightInfo[i] = other.highlightInfo[i];
         for (int i = 0; i < 5; ++i) subComponents[i] = other.subComponents[i];
@@ -141,6 +141,14 @@ public:
     void SetControlName(const char* name);
     unsigned long GetNumDependents() const;
     cControl_X* GetDependent(unsigned long index) const;  // null past the end
+    // The framework's kind of the control ("Control", "Slider", "Button", "ToolButton", "VU",
+    // "Toggle"), set by each class's constructor; a derived class keeps its base's kind.
+    const OCFixedString<15>& GetTypeName() const;
+    void SetTypeName(const char* kind);
+    // The look of the control's texts (a value, a button's label): size in pixels, bold, 0xRRGGBB.
+    void SetTextStyle(short pixelSize, bool bold, unsigned long rgb);
+    // Draws a text centred in the window, in the control's text style.
+    void DrawControlText(CGraphicManagerAbs& gm, const char* text, const OURect<short>& window) const;
 
 protected:
     std::vector<OCParamRegistrationData> paramData;  // in layout order
@@ -171,9 +179,9 @@ protected:
     long direction;                                  // framework state
     long cursorID;                                   // framework state
     bool created;                                    // framework state
-    OCPoint2D<short> textOffset;                     // framework state
+    OCPoint2D<short> textFont;                       // framework state: text size in pixels, 1 for bold
     OCFixedString<63> helpText;                      // framework state
-    long textColor[3];                               // framework state
+    long textColor[3];                               // framework state: red, green, blue
     OURect<short> generalRect1;
-    OURect<short> generalRect2;
+    OURect<short> generalRect2;                      // framework: where its pictures reach beyond drawableRect
 };

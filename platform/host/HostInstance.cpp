@@ -2,6 +2,7 @@
 
 #include "CPresetInfo.h"
 #include "CPresetsManager.h"
+#include "OCMemObj.h"
 #include "OTErrName.h"
 #include "OrvantaErrors.h"
 #include "cALGORITHM.h"
@@ -49,22 +50,6 @@ std::string exactText(double value) {
 }
 
 }  // namespace
-
-class HostInstance::ProcessLock {
-public:
-    // Readers lock too: the mutex is the instance's, not part of what they read.
-    explicit ProcessLock(const HostInstance& instance)
-        : op_(instance.op_), record_(const_cast<PluginInstance*>(&instance.record_)) {
-        op_.processFunctionLock(record_, true);
-    }
-    ~ProcessLock() { op_.processFunctionLock(record_, false); }
-    ProcessLock(const ProcessLock&) = delete;
-    ProcessLock& operator=(const ProcessLock&) = delete;
-
-private:
-    const PluginEntryPoints& op_;
-    PluginInstance* record_;
-};
 
 HostInstance::HostInstance(const PluginLibrary& library, int sampleRate)
     : op_(library.entryPoints()), sampleRate_(sampleRate), meterInterval_(std::max(1, sampleRate / 20)) {}
@@ -148,6 +133,13 @@ std::optional<ParameterInfo> HostInstance::findParameterLocked(const std::string
         if (info.name == name) return info;
     }
     return std::nullopt;
+}
+
+std::optional<double> HostInstance::parameterState(unsigned long index) const {
+    ProcessLock lock(*this);
+    double state = 0.0;
+    if (op_.getParamState(const_cast<PluginInstance*>(&record_), index, &state) != 0) return std::nullopt;
+    return state;
 }
 
 std::optional<double> HostInstance::parameterValueLocked(unsigned long index) const {
@@ -243,6 +235,57 @@ char HostInstance::activeSetup() const {
     if (setup == OUFourCC("setA")) return 'A';
     if (setup == OUFourCC("setB")) return 'B';
     return '?';
+}
+
+namespace {
+// The state chunk: both setups and which one is active.
+constexpr unsigned stateChunk = 0;
+
+std::string setupFault(long code) {
+    switch (code) {
+        case kOrvantaDataTruncated: return "the setups file is cut short";
+        case kOrvantaDataOversized: return "the setups file has bytes beyond its end";
+        case kOrvantaDataBadMagic: return "the file holds no setups of this plug-in";
+        case kOrvantaDataBadVersion: return "the setups file is of a format version this plug-in does not read";
+        case kOrvantaDataCorrupt: return "the setups file is damaged (its checksum or values do not hold)";
+        case kOrvantaDataMismatch: return "the setups file was saved by another edition of the plug-in";
+        default: return "the plug-in refused the setups";
+    }
+}
+}  // namespace
+
+bool HostInstance::saveSetups(std::vector<char>& bytes, HostError& error) {
+    OCMemObj chunk;
+    long result = 0;
+    {
+        ProcessLock lock(*this);
+        result = op_.getChunk(&record_, stateChunk, &chunk, true);
+    }
+    if (result != 0) {
+        error = {HostError::pluginRefused, result, "the plug-in could not save its setups" + codeText(result)};
+        return false;
+    }
+    bytes.assign(chunk.GetPtr(), chunk.GetPtr() + chunk.GetSize());
+    return true;
+}
+
+bool HostInstance::loadSetups(const std::vector<char>& bytes, HostError& error) {
+    OCMemObj chunk;
+    if (!chunk.Assign(bytes.data(), bytes.size())) {
+        error = {HostError::badSetups, 0, "not enough memory for the setups"};
+        return false;
+    }
+    long result = 0;
+    {
+        // The framework sends the restored coefficients through the execution callback.
+        ProcessLock lock(*this);
+        result = op_.setChunk(&record_, stateChunk, &chunk);
+    }
+    if (result != 0) {
+        error = {HostError::badSetups, result, setupFault(result) + codeText(result)};
+        return false;
+    }
+    return true;
 }
 
 int HostInstance::latency() const {

@@ -37,7 +37,8 @@ struct MeterReading {
 
 // What went wrong, for a one-line message; `code` is the plug-in's result code where it gave one.
 struct HostError {
-    enum Kind { none, pluginRefused, noProcessCode, unknownPreset, unknownParameter, valueOutOfRange, processFailed };
+    enum Kind { none, pluginRefused, noProcessCode, unknownPreset, unknownParameter, valueOutOfRange, processFailed,
+                badSetups };
     Kind kind = none;
     long code = 0;
     std::string message;
@@ -68,6 +69,8 @@ public:
     // Sets a parameter by its real-world value through OP_UpdatePar and hands the update buffer
     // to the runner. `applied` receives the real-world value the plug-in settled on.
     bool setParameter(const std::string& name, double realWorld, double& applied, HostError& error);
+    // The parameter's state (0 to 1000) in the active setup, as OP_GetParamState gives it.
+    std::optional<double> parameterState(unsigned long index) const;
     // The parameter's real-world value in the active setup.
     std::optional<double> parameterValue(unsigned long index) const;
 
@@ -82,6 +85,12 @@ public:
     bool setActiveSetup(char setup, HostError& error);
     // 'A', 'B', or '?' when the plug-in answers neither.
     char activeSetup() const;
+
+    // The instance's setups A and B with the active one, as the framework's checked state chunk.
+    bool saveSetups(std::vector<char>& bytes, HostError& error);
+    // Restores setups saved by saveSetups (also by another instance of the same edition); the
+    // framework checks the bytes and changes nothing when they are refused.
+    bool loadSetups(const std::vector<char>& bytes, HostError& error);
 
     // The processing delay the plug-in reports, in samples.
     int latency() const;
@@ -104,10 +113,27 @@ public:
     PluginInstance& record() { return record_; }
 
 private:
+    // The editor of the instance drives the same entry points under the same process mutex.
+    friend class HostEditor;
+
     HostInstance(const PluginLibrary& library, int sampleRate);
 
     // Holds the plug-in's process mutex for one hand-over or reading (OP_ProcessFunctionLock).
-    class ProcessLock;
+    class ProcessLock {
+    public:
+        // Readers lock too: the mutex is the instance's, not part of what they read.
+        explicit ProcessLock(const HostInstance& instance)
+            : op_(instance.op_), record_(const_cast<PluginInstance*>(&instance.record_)) {
+            op_.processFunctionLock(record_, true);
+        }
+        ~ProcessLock() { op_.processFunctionLock(record_, false); }
+        ProcessLock(const ProcessLock&) = delete;
+        ProcessLock& operator=(const ProcessLock&) = delete;
+
+    private:
+        const PluginEntryPoints& op_;
+        PluginInstance* record_;
+    };
 
     // The readers' work, for callers that hold the process lock.
     std::vector<ParameterInfo> parametersLocked() const;

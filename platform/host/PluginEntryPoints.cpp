@@ -33,6 +33,9 @@ bool PluginEntryPoints::bind(void* handle, std::string& missing) {
     ok &= bindOne(handle, "OP_MetersReadFromDSP", metersReadFromDSP, missing);
     ok &= bindOne(handle, "OP_SetActiveSetupType", setActiveSetupType, missing);
     ok &= bindOne(handle, "OP_GetActiveSetupType", getActiveSetupType, missing);
+    ok &= bindOne(handle, "OP_GetChunkSize", getChunkSize, missing);
+    ok &= bindOne(handle, "OP_GetChunk", getChunk, missing);
+    ok &= bindOne(handle, "OP_SetChunk", setChunk, missing);
     ok &= bindOne(handle, "OP_CreateGUI", createGUI, missing);
     ok &= bindOne(handle, "OP_InitGUI", initGUI, missing);
     ok &= bindOne(handle, "OP_DisposeGUI", disposeGUI, missing);

@@ -23,6 +23,9 @@ struct PluginEntryPoints {
     decltype(&OP_MetersReadFromDSP) metersReadFromDSP = nullptr;
     decltype(&OP_SetActiveSetupType) setActiveSetupType = nullptr;
     decltype(&OP_GetActiveSetupType) getActiveSetupType = nullptr;
+    decltype(&OP_GetChunkSize) getChunkSize = nullptr;
+    decltype(&OP_GetChunk) getChunk = nullptr;
+    decltype(&OP_SetChunk) setChunk = nullptr;
 
     // The editor, its window and its input.
     decltype(&OP_CreateGUI) createGUI = nullptr;

@@ -3,6 +3,8 @@
 // cALGORITHMPersist.cpp.
 #include "cALGORITHM.h"
 
+#include "OrvantaLayoutEditor.h"
+
 #include "CXMLElement.h"
 #include "OrvantaErrors.h"
 #include "OrvantaExecCallback.h"
@@ -373,11 +375,16 @@ long cALGORITHM::MidiProcessInput(orMIDI::OrvantaMidiEvent& event) {
 
 long cALGORITHM::ReceiveMessage(char* data, OCFourCC type) { return ReceiveMessageSelf(data, type); }
 
-long cALGORITHM::DoIdle(long) { return kOrvantaNoError; }
+// While the editor is shown, its idle reads the meters from the process code, so that the
+// meter controls follow them at the idle rate.
+long cALGORITHM::DoIdle(long visible) { return visible != 0 ? meterManager.ReadFromDSP() : kOrvantaNoError; }
 long cALGORITHM::SetDefaultSkin() { return kOrvantaNoError; }
 
 // The editor is built by the editor layer, which this library does not carry.
-CStandardGUI_X* cALGORITHM::CreateGUI(OTResContainerType*) { return nullptr; }
+// The editor of the layout XGUI 1000 in the container, for the instance's sub-component.
+CStandardGUI_X* cALGORITHM::CreateGUI(OTResContainerType* guiContainer) {
+  return guiContainer != nullptr ? OrvantaLayoutEditor::Create(*this, guiContainer) : nullptr;
+}
 
 long cALGORITHM::Locate(LocateInfo*, long* xAddress, long* yAddress) {
   if (xAddress == nullptr || yAddress == nullptr) return kOrvantaNullArgument;

@@ -44,11 +44,12 @@ TempFolder::~TempFolder() {
 }
 
 RunningRender::RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                             const std::string* standardInput)
+                             const std::string* standardInput, const char* program)
     : folder_(workingFolder) {
+    if (program == nullptr) program = DYNARA_RENDER_PATH;
     const std::string outPath = workingFolder + "/.stdout";
     const std::string errPath = workingFolder + "/.stderr";
-    std::vector<std::string> words{DYNARA_RENDER_PATH};
+    std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -79,7 +80,7 @@ RunningRender::RunningRender(const std::vector<std::string>& arguments, const st
     posix_spawnattr_setsigdefault(&attributes, &stopping);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, DYNARA_RENDER_PATH, &actions, &attributes, argv.data(), environ);
+    const int spawned = posix_spawn(&child, program, &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (standardInput != nullptr) {
@@ -118,6 +119,11 @@ RenderRun RunningRender::finish() {
 RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
                     const std::string* standardInput) {
     return RunningRender(arguments, workingFolder, standardInput).finish();
+}
+
+RenderRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder) {
+    return RunningRender(arguments, workingFolder, nullptr, program.c_str()).finish();
 }
 
 void writeAudio(const std::string& path, const Audio& audio) {

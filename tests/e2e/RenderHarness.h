@@ -49,11 +49,16 @@ private:
 RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
                     const std::string* standardInput = nullptr);
 
+// Runs any program the same way, with an empty standard input.
+RenderRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder);
+
 // A render left running, for tests that interrupt it.
 class RunningRender {
 public:
+    // `program` is dynara-render when null.
     RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                  const std::string* standardInput = nullptr);
+                  const std::string* standardInput = nullptr, const char* program = nullptr);
     ~RunningRender();
     RunningRender(const RunningRender&) = delete;
     RunningRender& operator=(const RunningRender&) = delete;

@@ -100,6 +100,10 @@ TEST_F(EntryPoints, FirstEditionCreatesWithItsParameters) {
         EXPECT_FALSE(instance.process.loaded);
         EXPECT_TRUE(instance.Update(21, 0).empty());
         EXPECT_EQ(instance.State(21), 0.0);
+        // The layout has no view for the first edition, so it gets no editor.
+        EXPECT_EQ(op().OP_CreateGUI(&instance.record), -3500) << code;
+        EXPECT_EQ(instance.record.gui, nullptr) << code;
+        EXPECT_EQ(op().OP_InitGUI(&instance.record), -3500) << code;
     }
 }
 

@@ -14,6 +14,7 @@ enum ExitCode : int {
     exitOutputUnwritable = 8,   // the output file cannot be written
     exitPluginFailure = 9,      // the plug-in cannot be loaded or refused to run
     exitOutOfMemory = 10,       // not enough memory for the render
+    exitBadSetups = 11,         // the setups file cannot be read or the plug-in refuses it
 };
 
 }  // namespace dynara::render

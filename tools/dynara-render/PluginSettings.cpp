@@ -1,5 +1,7 @@
 #include "PluginSettings.h"
 
+#include "SetupFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -38,6 +40,7 @@ bool applySettings(host::HostInstance& instance, const std::optional<std::string
         applied.preset = findPreset(instance, *preset).value_or(*preset);
         if (!instance.loadPreset(applied.preset, error)) return false;
     }
+    if (options.setupPath && !host::readSetupFile(instance, *options.setupPath, error)) return false;
     for (const auto& [name, value] : options.settings) {
         double settled = 0.0;
         if (!instance.setParameter(name, value, settled, error)) return false;

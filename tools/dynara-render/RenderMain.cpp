@@ -11,6 +11,7 @@
 #include "PluginSettings.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
+#include "SetupFile.h"
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -52,6 +53,8 @@ int exitCodeFor(const HostError& error) {
             return exitUnknownParameter;
         case HostError::valueOutOfRange:
             return exitValueOutOfRange;
+        case HostError::badSetups:
+            return exitBadSetups;
         default:
             return exitPluginFailure;
     }

@@ -120,6 +120,12 @@ const std::map<std::string, OptionRule>& optionRules() {
               options.seed = static_cast<std::uint32_t>(seed);
               return true;
           }}},
+        {"--setup",
+         {true,
+          [](const std::string& value, RenderOptions& options, std::string&) {
+              options.setupPath = value;
+              return true;
+          }}},
         {"--plugin",
          {true,
           [](const std::string& value, RenderOptions& options, std::string&) {
@@ -150,6 +156,7 @@ const char* renderUsage() {
            "options:\n"
            "  --preset NAME        load a factory preset (see --list-presets; case and blanks around\n"
            "                       the name do not matter)\n"
+           "  --setup FILE         load the setups saved by dynara-editor (after the preset, before --set)\n"
            "  --set NAME=VALUE     set a parameter in its own units, e.g. --set PARAM_OUTPUT_GAIN=-3\n"
            "                       (repeatable; applied after the preset, in order; see --list-params).\n"
            "                       PARAM_ONDYN, the combined gain, sets two parameters at once: a\n"

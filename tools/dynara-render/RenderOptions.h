@@ -17,6 +17,7 @@ struct RenderOptions {
     std::string outputPath;
     std::optional<std::string> demoFolder;  // --demo [DIR]: render the built-in programme there
     std::optional<std::string> preset;
+    std::optional<std::string> setupPath;  // --setup FILE: setups saved by dynara-editor
     std::vector<std::pair<std::string, double>> settings;  // --set NAME=VALUE, in order
     bool bypass = false;
     bool compensate = true;

@@ -2,7 +2,11 @@
 // dispatch to the Self hooks, and the defaults of the hooks (which take nothing).
 #include "cControl_X.h"
 
+#include "CGraphicManagerAbs.h"
 #include "OCEventData.h"
+#include "OCFontInfo.h"
+
+#include <algorithm>
 #include "OCFixedStringBase.h"
 #include "cALGORITHM.h"
 
@@ -29,7 +33,9 @@ cControl_X::cControl_X(CStandardGUI_X* owner)
       direction(0),
       cursorID(0),
       created(false),
-      textColor{} {}
+      textColor{} {
+  SetTypeName("Control");
+}
 
 cControl_X::~cControl_X() {}
 
@@ -56,7 +62,14 @@ void cControl_X::Resize(int dx, int dy) {
   SetDrawableRect(r);
 }
 
-OURect<short> cControl_X::GetBounds() { return drawableRect; }
+// The rectangle, and beyond it the area the control's pictures reach (generalRect2).
+OURect<short> cControl_X::GetBounds() {
+  if (generalRect2.IsEmpty()) return drawableRect;
+  if (drawableRect.IsEmpty()) return generalRect2;
+  return OURect<short>(std::min(drawableRect.top, generalRect2.top), std::min(drawableRect.left, generalRect2.left),
+                       std::max(drawableRect.bottom, generalRect2.bottom),
+                       std::max(drawableRect.right, generalRect2.right));
+}
 
 // The value text of the lead registration's parameter.
 bool cControl_X::GetValueWinText(OCFixedStringBase& text) {
@@ -169,6 +182,31 @@ const OCFixedString<63>& cControl_X::GetControlName() const { return controlName
 void cControl_X::SetControlName(const char* name) {
   controlName.clear();
   controlName.append(name);
+}
+
+void cControl_X::SetTextStyle(short pixelSize, bool bold, unsigned long rgb) {
+  textFont = OCPoint2D<short>(pixelSize, static_cast<short>(bold ? 1 : 0));
+  textColor[0] = static_cast<long>((rgb >> 16) & 0xFF);
+  textColor[1] = static_cast<long>((rgb >> 8) & 0xFF);
+  textColor[2] = static_cast<long>(rgb & 0xFF);
+}
+
+void cControl_X::DrawControlText(CGraphicManagerAbs& gm, const char* text, const OURect<short>& window) const {
+  if (text == nullptr || *text == '\0') return;
+  OCFontInfo font;
+  font.SetFont(textFont.x > 0 ? textFont.x : 9, "DejaVu Sans", textFont.y, 0);
+  OCFixedString<127> shown;
+  shown.append(text);
+  const unsigned long rgb = (static_cast<unsigned long>(textColor[0]) << 16) |
+                            (static_cast<unsigned long>(textColor[1]) << 8) | static_cast<unsigned long>(textColor[2]);
+  gm.DrawText(shown, window, font, rgb);
+}
+
+const OCFixedString<15>& cControl_X::GetTypeName() const { return typeName; }
+
+void cControl_X::SetTypeName(const char* kind) {
+  typeName.clear();
+  typeName.append(kind);
 }
 
 unsigned long cControl_X::GetNumDependents() const { return static_cast<unsigned long>(dependents.size()); }
