@@ -173,7 +173,8 @@ bool waitFor(Ready ready) {
 
 TEST_F(EditorTool, RealWindowUnderSyntheticInputShowsWhatTheSnapshotShows) {
     if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (.ci/install-deps)";
-    const std::string display = ":" + std::to_string(90 + ::getpid() % 500);
+    std::string display = ":";  // appended, not concatenated: GCC 12 at -O3 warns falsely on ":" + string
+    display += std::to_string(90 + ::getpid() % 500);
     const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
     Child server({"/usr/bin/Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, folder_.path("xvfb.out"));
     ASSERT_TRUE(server.started());

@@ -1,6 +1,7 @@
 // The plug-in library as a host loads it: it exports the editor entry points and the editor
-// classes' inline members (not the framework's halves), and, while OrvantaLib builds no editor,
-// creating one reports it and leaves nothing open. The algorithm's answer for control classes.
+// classes' inline members (not the framework's halves), and, for a sub-component the layout has no
+// editor for, creating one reports it and leaves nothing open. The algorithm's answer for control
+// classes.
 #include <gtest/gtest.h>
 #include <cxxabi.h>
 
@@ -95,18 +96,21 @@ TEST(GuiLibrary, ExportsTheEditorClassesInlineMembersButNotTheFrameworksHalves) 
     }
 }
 
-TEST(GuiLibrary, WhileNoEditorIsBuiltCreatingOneReportsItAndLeavesNothingOpen) {
+TEST(GuiLibrary, AnEditorTheLayoutHasNoGeometryForIsReportedAndLeavesNothingOpen) {
     PluginLibrary library;
     ASSERT_TRUE(library.ok()) << library.error();
-    Instance instance(library, "RI2S");
-    ASSERT_EQ(instance.createResult, 0);
-    const EntryPoints& op = library.op();
-    EXPECT_EQ(op.OP_CreateGUI(&instance.record), kDynaraNoEditor);
-    EXPECT_EQ(instance.record.gui, nullptr);
-    EXPECT_EQ(instance.record.guiContainer, nullptr);
-    EXPECT_EQ(op.OP_InitGUI(&instance.record), kDynaraNoEditor);
-    EXPECT_EQ(op.OP_DoSetRefresh(&instance.record), kDynaraNoEditor);
-    EXPECT_EQ(op.OP_DisposeGUI(&instance.record), 0);
+    for (const char* firstEdition : {"ONDS", "ONDM"}) {
+        SCOPED_TRACE(firstEdition);
+        Instance instance(library, firstEdition);
+        ASSERT_EQ(instance.createResult, 0);
+        const EntryPoints& op = library.op();
+        EXPECT_EQ(op.OP_CreateGUI(&instance.record), kDynaraNoEditor);
+        EXPECT_EQ(instance.record.gui, nullptr);
+        EXPECT_EQ(instance.record.guiContainer, nullptr);
+        EXPECT_EQ(op.OP_InitGUI(&instance.record), kDynaraNoEditor);
+        EXPECT_EQ(op.OP_DoSetRefresh(&instance.record), kDynaraNoEditor);
+        EXPECT_EQ(op.OP_DisposeGUI(&instance.record), 0);
+    }
 }
 
 TEST(GuiLibrary, TheAlgorithmMakesASliderToggleForItsClassNameOnly) {

@@ -11,7 +11,7 @@ constexpr int blockFrames = 512;
 std::unique_ptr<AudioLoop> AudioLoop::open(const std::string& path, std::string& error) {
     auto reader = dynara::render::AudioReader::open(path, error);
     if (!reader) return nullptr;
-    if (reader->frames() == 0) {
+    if (reader->declaredFrames().value_or(1) == 0) {
         error = path + " holds no audio";
         return nullptr;
     }
