@@ -146,9 +146,9 @@ std::unique_ptr<Canvas> DrawBasePicture(const EditorLayout& layout, const Scales
         const Rect& last = layout.lamps.back().rect;
         const double y = (first.top + first.bottom) / 2.0;
         if (layout.lamps.size() > 1) {
-            DrawText(cr, "CLIP", (first.right + last.left) / 2.0, y, Align::kCentre);
+            DrawSpacedText(cr, "CLIP", (first.right + last.left) / 2.0, y, Align::kCentre, 1.0);
         } else {
-            DrawText(cr, "CLIP", first.right + 4, y, Align::kLeft);
+            DrawSpacedText(cr, "CLIP", first.right + 4, y, Align::kLeft, 1.0);
         }
     }
 

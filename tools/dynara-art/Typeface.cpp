@@ -86,4 +86,18 @@ void DrawText(cairo_t* cr, const std::string& text, double x, double y, Align al
     cairo_show_text(cr, text.c_str());
 }
 
+void DrawSpacedText(cairo_t* cr, const std::string& text, double x, double y, Align align, double spacing) {
+    double width = spacing * static_cast<double>(text.empty() ? 0 : text.size() - 1);
+    for (char c : text) width += TextWidth(cr, std::string(1, c));
+    double left = x;
+    if (align == Align::kCentre) left = x - width / 2.0;
+    if (align == Align::kRight) left = x - width;
+    left = std::round(left);
+    for (char c : text) {
+        const std::string letter(1, c);
+        DrawText(cr, letter, left, y, Align::kLeft);
+        left += std::round(TextWidth(cr, letter) + spacing);
+    }
+}
+
 }  // namespace art

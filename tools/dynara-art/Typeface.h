@@ -32,6 +32,9 @@ enum class Align { kLeft, kCentre, kRight };
 // Draws `text` with the current font and source, horizontally aligned to x and vertically
 // centred on y (the centre of the font's ascent and descent), the baseline on a whole pixel.
 void DrawText(cairo_t* cr, const std::string& text, double x, double y, Align align);
+// The same with `spacing` extra pixels between letters, for small captions whose letters would
+// otherwise run together ("LI" reading as "U").
+void DrawSpacedText(cairo_t* cr, const std::string& text, double x, double y, Align align, double spacing);
 
 // The advance width of `text` in the current font.
 double TextWidth(cairo_t* cr, const std::string& text);
