@@ -1,5 +1,7 @@
 // The dynamics chain shared by the mono and the stereo process function: its constants, the
 // values derived once per call from the coefficient block, and the state words held for a call.
+// The chain read plainly, one sample and one numbered step at a time, is
+// reference/DynaraPlainChain.cpp; DynaraSubBlock.h maps its steps onto the passes below.
 //
 // The chain's arithmetic is part of its definition: float where a value is float (rounded after
 // every operation), double where it is double, the tie rules of min and max, the truncations and

@@ -15,7 +15,7 @@ inline namespace DYNARA_CHAIN_BUILD {
 
 enum class Layout { mono, stereoOneChannel, stereoTwoChannels };
 
-// The guarded inputs and the level of every sample.
+// The guarded inputs and the level of every sample. Step 1.
 template <bool Guard, Layout L>
 inline void gatherInputs(std::int32_t count, const float*& inLeft, std::int32_t strideLeft, const float*& inRight,
                          std::int32_t strideRight, Scratch& x) {
@@ -85,7 +85,7 @@ inline void gatherInputs(std::int32_t count, const float*& inLeft, std::int32_t 
     }
 }
 
-// The delayed samples, read from the audio lines before the pyramid reuses their words.
+// The delayed samples, read from the audio lines before the pyramid reuses their words. Step 18.
 template <Layout L>
 inline void gatherDelayed(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
     const std::int32_t N = c.ringLength;
@@ -105,6 +105,7 @@ inline void gatherDelayed(const Constants& c, std::int32_t start, std::int32_t c
 }
 
 // The leveler gain law, g1 = to float(k / (widened(envelope) * (1 - k) + k)); 0 when muted.
+// Step 3; its twin is the law inside envelopeThenLeveler.
 inline void levelerGainLaw(const Constants& c, std::int32_t count, Scratch& x) {
     const __m128d leveler = _mm_set1_pd(c.leveler);
     const __m128d levelerComplement = _mm_set1_pd(c.levelerComplement);
@@ -133,6 +134,7 @@ inline void levelerGainLaw(const Constants& c, std::int32_t count, Scratch& x) {
 
 // The gate factor, min(1, to float(widened(gateHold) * gateK)) (1 when off), plus the guard, and
 // the gain candidate, to float(wA / (a1 * widened(L) + a0) + wB / (widened(L) * b1 + b0)).
+// Steps 7-8.
 template <bool Guard>
 inline void gateAndCandidates(const Constants& c, std::int32_t count, Scratch& x) {
     const __m128 gateOff = _mm_cmpgt_ps(_mm_set1_ps(c.gateOffMask), _mm_setzero_ps());
@@ -189,7 +191,7 @@ inline void gateAndCandidates(const Constants& c, std::int32_t count, Scratch& x
 }
 
 // The dither values from the generator integers: u = to float(widened(float(int(r))) * 2^-32),
-// ditherValue0 = u1 + u2, ditherValue1 = u2 - u1; four samples at a time.
+// ditherValue0 = u1 + u2, ditherValue1 = u2 - u1; four samples at a time. Step 16.
 inline void ditherValues(std::int32_t count, Scratch& x) {
 #if defined(__AVX2__)
     const __m256d scale = _mm256_set1_pd(ditherScale);
@@ -250,7 +252,7 @@ inline void copyToRing(float* ring, std::int32_t at, const float* from, std::int
 // words lastStart + step - 1 to lastStart + 2 * step - 2); only the last level keeps all of them.
 // So each level stores just the words that keep its value, straight into the ring. No level reads
 // a word that an earlier level stores: step reads the words from lastStart + count - 1 + step on,
-// beyond every store before it.
+// beyond every store before it. Step 9; its twin on the ring is slidingMinimumInRing.
 inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
     const std::int32_t N = c.ringLength;
     const std::int32_t t = c.lookAhead;
@@ -295,7 +297,8 @@ inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::
     }
 }
 
-// The same on the ring itself, for look-aheads beyond the window's size.
+// The same on the ring itself, for look-aheads beyond the window's size. Step 9; its twin in the
+// window is slidingMinimumInWindow.
 inline void slidingMinimumInRing(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
     const std::int32_t N = c.ringLength;
     float* const ring = c.ring;
@@ -333,7 +336,7 @@ inline void slidingMinimum(const Constants& c, std::int32_t start, std::int32_t 
 }
 
 // The quantised gains, q = to float(floor(widened(v * gate) * qK)), for the groups of four from
-// sample `first` (a multiple of four) up to `end`.
+// sample `first` (a multiple of four) up to `end`. Step 13.
 inline void quantisedGains(const Constants& c, std::int32_t first, std::int32_t end, Scratch& x) {
 #if defined(__AVX2__)
     const __m256d gainQuantScale4 = _mm256_set1_pd(c.gainQuantScale);
@@ -359,6 +362,7 @@ inline void quantisedGains(const Constants& c, std::int32_t count, Scratch& x) {
 // The gain line of a sub-block: behind its own quantised gains, the t + 1 before it, which the
 // ring holds at offsets t to 2t from the sub-block's start; and the sub-block's quantised gains
 // into the ring at offset t - 1 of their samples. The words read and the words written are apart.
+// Steps 13-14.
 inline void gainLineBefore(const Constants& c, std::int32_t start, Scratch& x) {
     const std::int32_t N = c.ringLength;
     const std::int32_t t = c.lookAhead;
@@ -386,7 +390,7 @@ inline void gainLine(const Constants& c, std::int32_t start, std::int32_t count,
 
 // The gain filter's terms that no recursion runs through, two samples at a time:
 // (widened(q) - widened(tap 1)) - widened(tap 2), and widened(tap 3), with the taps d1, d1 + d2
-// and t + 1 samples back on the gain line; from sample `first` (even) up to `end`.
+// and t + 1 samples back on the gain line; from sample `first` (even) up to `end`. Step 14.
 inline void gainFilterTerms(const Constants& c, std::int32_t first, std::int32_t end, Scratch& x) {
     const float* const line = x.gainLine + gainLineBack;
     const std::int32_t back1 = c.boxcarLength1;
@@ -415,7 +419,7 @@ inline void gainFilterTerms(const Constants& c, std::int32_t count, Scratch& x) 
     gainFilterTerms(c, 0, paddedCount(count), x);
 }
 
-// The gain applied to the delayed samples, H = (gs * G) * w.
+// The gain applied to the delayed samples, H = (gs * G) * w. Step 15.
 inline void appliedGains(const Constants& c, std::int32_t count, Scratch& x) {
     const __m128 outputGain = _mm_set1_ps(c.outputGain);
     const std::int32_t padded = paddedCount(count);
@@ -434,7 +438,7 @@ inline void appliedGains(const Constants& c, std::int32_t count, Scratch& x) {
 }
 
 // The output samples of one channel: to float(widened(dryMix * d) + (widened(dither * amplitude)
-// + widened(d * H)) * dryD), the products in float, the rest in double.
+// + widened(d * H)) * dryD), the products in float, the rest in double. Step 19.
 inline void outputSamples(const Constants& c, std::int32_t count, const float* delayed, const float* applied,
                           const float* dither, float* output) {
     const __m128 dryMix = _mm_set1_ps(c.dryMix);
@@ -465,7 +469,7 @@ inline void outputSamples(const Constants& c, std::int32_t count, const float* d
     }
 }
 
-// The outputs with their peak meters, and the guarded inputs into their delay lines.
+// The outputs with their peak meters, and the guarded inputs into their delay lines. Steps 17, 19-20.
 template <Layout L>
 inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t start, std::int32_t count, Scratch& x,
                                  float*& outLeft, std::int32_t strideLeft, float*& outRight, std::int32_t strideRight) {

@@ -13,7 +13,7 @@
 namespace DynaraChain {
 inline namespace DYNARA_CHAIN_BUILD {
 
-// The envelope follower, and beside it the dither generator's integers r1 and r2.
+// The envelope follower, and beside it the dither generator's integers r1 and r2. Steps 2 and 16.
 struct EnvelopeRecursion {
     __m128 attackOrRelease;  // bit difference of the two factors
     __m128 release;
@@ -46,7 +46,7 @@ struct EnvelopeRecursion {
     }
 };
 
-// The leveler gain smoother, the levelled level and the gate's peak hold.
+// The leveler gain smoother, the levelled level and the gate's peak hold. Steps 4-6.
 struct LevelerRecursion {
     __m128 releaseOrAttack;  // bit difference of the two factors
     __m128 gainAttack;
@@ -92,7 +92,7 @@ inline float tableEntry(const float* table, float top, __m128 limited) {
     return table[index];
 }
 
-// The smoothed minimum, the release-limited gain and the next release factor.
+// The smoothed minimum, the release-limited gain and the next release factor. Steps 10-12.
 struct HeldGainRecursion {
     const float* table1;
     const float* table2;
@@ -214,7 +214,8 @@ struct HeldGainRecursion {
 };
 
 // The recursion of the gain filter, y = (((partial - y two back) + tap 3) + y one back) + y one
-// back, on the terms that gainFilterTerms prepared.
+// back, on the terms that gainFilterTerms prepared. Step 14; its twin walking the ring is
+// GainFilterRecursion.
 struct GainFilterTermsRecursion {
     __m128d boxcarOut1;
     __m128d boxcarOut2;
@@ -238,6 +239,7 @@ struct GainFilterTermsRecursion {
 };
 
 // The same with the filtered gain w = to float(y * 2^-31) of each sample and the gain meter.
+// Steps 14-15.
 struct GainFilterMeterRecursion {
     GainFilterTermsRecursion filter;
     __m128d inverse31;
@@ -261,7 +263,8 @@ struct GainFilterMeterRecursion {
 };
 
 // The quantised gain into the gain line, the gain filter over its three taps and the gain meter.
-// The ring pointers walk one word back per sample within a run that does not wrap.
+// The ring pointers walk one word back per sample within a run that does not wrap. Steps 13-15;
+// its twin on the gain line is GainFilterMeterRecursion.
 struct GainFilterRecursion {
     __m128d inverse31;
     __m128d boxcarOut1;

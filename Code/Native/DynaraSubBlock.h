@@ -21,6 +21,25 @@
 // as the back of the current one: two independent chains that the processor overlaps. They share
 // no state word and no ring word; the next sub-block's delayed samples and pyramid follow once the
 // current one has stored its inputs.
+//
+// The chain's steps, numbered as in its plain reading (reference/DynaraPlainChain.cpp), and the
+// passes and recursions that perform them:
+//   1      guarded input, level                gatherInputs
+//   2      envelope                            EnvelopeRecursion
+//   3      leveler gain law                    levelerGainLaw, envelopeThenLeveler
+//   4-6    leveler smoother, levelled level,   LevelerRecursion
+//          gate peak hold
+//   7-8    gate factor, gain candidate         gateAndCandidates
+//   9      sliding minimum                     slidingMinimum
+//   10-12  smoothed minimum, release limit,    HeldGainRecursion
+//          next release factor
+//   13     quantised gain                      quantisedGains, storeQuantisedGains, GainFilterRecursion
+//   14     gain filter                         gainFilterTerms, GainFilterTermsRecursion, GainFilterRecursion
+//   15     filtered gain, gain meter, H        GainFilterMeterRecursion, GainFilterRecursion, appliedGains
+//   16     dither                              EnvelopeRecursion (integers), ditherValues
+//   17     guarded input into its delay line   outputsAndDelayLines
+//   18     delayed input                       gatherDelayed
+//   19-20  output, peak meter, write           outputSamples, outputsAndDelayLines
 #pragma once
 
 #include "DynaraChain.h"
@@ -35,7 +54,7 @@ namespace DynaraChain {
 inline namespace DYNARA_CHAIN_BUILD {
 
 // The held gain of the current sub-block beside the envelope of the next: two independent
-// recursions in one loop. Either count may be 0.
+// recursions in one loop. Either count may be 0. Steps 10-12, and 2 and 16 of the next sub-block.
 [[gnu::noinline]] inline void heldGainBesideEnvelope(const Constants& c, State& s, std::int32_t count,
                                                      Scratch& current, std::int32_t nextCount, Scratch& next) {
     HeldGainRecursion held(c, s, count);
@@ -71,7 +90,8 @@ inline namespace DYNARA_CHAIN_BUILD {
 }
 
 // The gain filter of the current sub-block (starting at ring position start) beside the leveler
-// and gate hold of the next, on the gain line. Either count may be 0.
+// and gate hold of the next, on the gain line. Either count may be 0. Steps 13-15, and 4-6 of the
+// next sub-block. Its twin walking the ring is gainFilterBesideLeveler.
 [[gnu::noinline]] inline void gainFilterOnLineBesideLeveler(const Constants& c, State& s, std::int32_t start,
                                                             std::int32_t count, Scratch& current,
                                                             std::int32_t nextCount, Scratch& next) {
@@ -98,7 +118,7 @@ inline namespace DYNARA_CHAIN_BUILD {
 // trail the held gain group by group (one, two and three groups of four behind), so that the two
 // recursions overlap. The trailing passes read only values stored groups before. If the release
 // factor turns out not to have stayed saturated, the held gain is taken up exactly where it
-// failed and everything after it is done again in order.
+// failed and everything after it is done again in order. Steps 10-15.
 [[gnu::noinline]] inline void heldGainWithGainFilter(const Constants& c, State& s, std::int32_t start,
                                                      std::int32_t count, Scratch& x) {
     gainLineBefore(c, start, x);
@@ -152,7 +172,8 @@ inline namespace DYNARA_CHAIN_BUILD {
     filter.finish(s, count, x);
 }
 
-// The same walking the ring, for look-aheads beyond the gain line's size.
+// The same walking the ring, for look-aheads beyond the gain line's size. Steps 13-15, and 4-6 of
+// the next sub-block. Its twin on the gain line is gainFilterOnLineBesideLeveler.
 [[gnu::noinline]] inline void gainFilterBesideLeveler(const Constants& c, State& s, std::int32_t start,
                                                       std::int32_t count, Scratch& current, std::int32_t nextCount,
                                                       Scratch& next) {
@@ -191,7 +212,8 @@ inline namespace DYNARA_CHAIN_BUILD {
 
 // The envelope, the leveler gain law and the leveler with gate hold of one sub-block in one loop:
 // the leveler runs a few samples behind the envelope, so that the division of the gain law
-// between them is done by the time its result is needed.
+// between them is done by the time its result is needed. Steps 2-6 and 16; the law's twin is
+// levelerGainLaw.
 [[gnu::noinline]] inline void envelopeThenLeveler(const Constants& c, State& s, std::int32_t count, Scratch& x) {
     constexpr std::int32_t lag = 4;
     EnvelopeRecursion envelope(c, s);
@@ -238,7 +260,7 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
     Scratch* current = &scratch[0];
     Scratch* next = &scratch[1];
 
-    // The whole front of the first sub-block.
+    // The whole front of the first sub-block: steps 1-9 and 16 (18 before the pyramid reuses its words).
     std::int32_t start = s.ringPos;
     std::int32_t count = countAfter(0);
     gatherInputs<Guard, L>(count, inLeft, strideInLeft, inRight, strideInRight, *current);

@@ -1,5 +1,5 @@
-// The plain reading of the chain: the per-call values, then for every sample the steps in their
-// written order, one after the other, with the state words held in locals for the call.
+// The plain reading of the chain: the per-call values, then for every sample the steps 1 to 20 in
+// their written order, one after the other, with the state words held in locals for the call.
 #include "DynaraPlainChain.h"
 
 #include <cmath>
@@ -271,6 +271,7 @@ void mono(const ProcessChannelDesc* inputs, std::int32_t channelCount, std::int3
     const float* in = inputs[0].samples;
     float* out = outputs[0].samples;
     for (std::int32_t n = 0; n < sampleCount; ++n) {
+        // 1. the guarded input and its level; 2.-16. the chain
         const float x = guarded<Guard>(*in);
         const float a = std::fabs(x);
         const float H = chain<Guard>(c, v, p, a);
@@ -302,8 +303,10 @@ void stereo(const ProcessChannelDesc* inputs, std::int32_t channelCount, std::in
         const float* in = inputs[0].samples;
         float* out = outputs[0].samples;
         for (std::int32_t n = 0; n < sampleCount; ++n) {
+            // 1.-16. as in the mono chain
             const float x = guarded<Guard>(*in);
             const float H = chain<Guard>(c, v, p, std::fabs(x));
+            // 17.-18. the delay line; 19.-20. output and meter
             c.B[p] = x;
             p = wrap(p + c.t, c.N);
             v.ringPos = p;
@@ -327,9 +330,9 @@ void stereo(const ProcessChannelDesc* inputs, std::int32_t channelCount, std::in
             const float xL = guarded<Guard>(*inL);
             const float xR = guarded<Guard>(*inR);
             const float a = fmax2(std::fabs(xL), std::fabs(xR));
-            // 2. the shared chain
+            // 2.-16. the shared chain
             const float H = chain<Guard>(c, v, p, a);
-            // 3.-6. the two delay lines
+            // 17.-18. the two delay lines, left then right
             c.B[p] = xL;
             p = wrap(p + c.t, c.N);
             v.ringPos = p;
@@ -338,7 +341,7 @@ void stereo(const ProcessChannelDesc* inputs, std::int32_t channelCount, std::in
             p = wrap(p + c.t, c.N);
             v.ringPos = p;
             const float dR = c.B[p];
-            // 7.-9. outputs and meters
+            // 19.-20. outputs and meters
             const float oL = outputOf(c, dL, H, v.ditherValue0);
             const float oR = outputOf(c, dR, H, v.ditherValue1);
             v.peak0 = fmax2(v.peak0, std::fabs(oL));

@@ -2,7 +2,8 @@
 // written, with a non-finite input sample taken as silence and a muted leveler giving the gain 0.
 // It shares nothing with the shipped process code but the layout of the call, so that the tests
 // can hold every target against it bit for bit and the benchmark can time the shipped loop next
-// to it.
+// to it. Its steps are numbered 1 to 20 in DynaraPlainChain.cpp; the table in ../DynaraSubBlock.h
+// says which pass of the process code performs each of them.
 #pragma once
 
 #include "DynaraProcessLayout.h"
