@@ -25,9 +25,12 @@ enum class Path { mono, stereoOneChannel, stereoTwoChannels };
 
 const char* pathName(Path path) {
     switch (path) {
-        case Path::mono: return "OndynMproc";
-        case Path::stereoOneChannel: return "OndynSproc/1ch";
-        case Path::stereoTwoChannels: return "OndynSproc/2ch";
+        case Path::mono:
+            return "OndynMproc";
+        case Path::stereoOneChannel:
+            return "OndynSproc/1ch";
+        case Path::stereoTwoChannels:
+            return "OndynSproc/2ch";
     }
     return "";
 }
@@ -142,16 +145,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (Path path : {Path::mono, Path::stereoOneChannel, Path::stereoTwoChannels}) {
-            const DynaraProcessFunction shipped =
-                path == Path::mono ? library->mono() : library->stereo();
+            const DynaraProcessFunction shipped = path == Path::mono ? library->mono() : library->stereo();
             for (std::int32_t blockSize : {64, 512, 4096}) {
                 for (bool plain : {true, false}) {
                     const std::string name = std::string(target.name) + "/" + pathName(path) + "/" +
                                              (plain ? "plain" : "shipped") + "/block:" + std::to_string(blockSize);
-                    benchmark::RegisterBenchmark(name.c_str(), [&target, path, plain, blockSize,
-                                                                shipped](benchmark::State& state) {
-                        runBlocks(state, target, path, plain, blockSize, shipped);
-                    });
+                    benchmark::RegisterBenchmark(name.c_str(),
+                                                 [&target, path, plain, blockSize, shipped](benchmark::State& state) {
+                                                     runBlocks(state, target, path, plain, blockSize, shipped);
+                                                 });
                 }
             }
         }

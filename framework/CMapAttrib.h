@@ -17,9 +17,7 @@ public:
     using Map = std::map<OCFixedString<63>, long, OUFixedStringLess>;
 
     OR_INTERNAL CMapAttrib() {}
-    CMapAttrib(const CMapAttrib& other) : entries(other.entries) {
-        mapName.append(other.mapName.c_str());
-    }
+    CMapAttrib(const CMapAttrib& other) : entries(other.entries) { mapName.append(other.mapName.c_str()); }
     CMapAttrib& operator=(const CMapAttrib& other) {
         mapName = other.mapName;
         if (&other != this) {
@@ -45,9 +43,7 @@ public:
     using Map = std::multimap<OCFixedString<63>, long, OUFixedStringLess>;
 
     OR_INTERNAL CMultiMapAttrib() {}
-    CMultiMapAttrib(const CMultiMapAttrib& other) : entries(other.entries) {
-        mapName.append(other.mapName.c_str());
-    }
+    CMultiMapAttrib(const CMultiMapAttrib& other) : entries(other.entries) { mapName.append(other.mapName.c_str()); }
     CMultiMapAttrib& operator=(const CMultiMapAttrib& other) {
         mapName = other.mapName;
         if (&other != this) {

@@ -53,10 +53,10 @@ protected:
     bool IsValidSelf() const override;
 
 private:
-    double realValue1;                        // version
-    double realValue2;                        // internal version
-    std::vector<OCFixedString<255>> textList; // contact texts
-    long longValue;                           // relative level of the dynamic library
-    OCFixedString<255> texts[3];              // ETextIndex
+    double realValue1;                         // version
+    double realValue2;                         // internal version
+    std::vector<OCFixedString<255>> textList;  // contact texts
+    long longValue;                            // relative level of the dynamic library
+    OCFixedString<255> texts[3];               // ETextIndex
     unsigned char infoFlag;
 };

@@ -42,9 +42,7 @@ public:
     void SetResourceType(OCFourCC code) { resourceType = code; }
     void SetResID(short id) { presetResID = id; }
 
-    bool GetFlag(EPresetInfoFlags flag) const {
-        return flag < 32 && ((flags >> flag) & 1u) != 0;
-    }
+    bool GetFlag(EPresetInfoFlags flag) const { return flag < 32 && ((flags >> flag) & 1u) != 0; }
     void SetFlag(EPresetInfoFlags flag, bool on) {
         if (flag >= 32) return;
         if (on)
@@ -81,10 +79,10 @@ private:
     }
     void DeleteData();
 
-    bool factoryPreset;           // the framework's own state: read from the factory presets
+    bool factoryPreset;                       // the framework's own state: read from the factory presets
     std::vector<sPresetData*> presetDataVec;  // owned
     OCFixedString<127> presetName;
-    unsigned long flags;          // bit numbers of EPresetInfoFlags
+    unsigned long flags;  // bit numbers of EPresetInfoFlags
     OCFixedString<15> presetVersion;
     OCFixedString<127> groupType;
     OCFixedString<127> pluginName;

@@ -22,10 +22,10 @@ public:
             : memSpace(space), theSize(size), accessCount(accesses), cyclic(isCyclic) {}
         ~SExternBuffDesc() override {}
 
-        OCFourCC memSpace = 0;         // 'YMEM' for the work buffer, 'LMEM' for the release tables
-        unsigned long theSize = 0;     // the buffer's size in words
-        unsigned long accessCount = 0; // accesses per sample (signal-processor code only)
-        bool cyclic = false;           // addressed modulo its size
+        OCFourCC memSpace = 0;          // 'YMEM' for the work buffer, 'LMEM' for the release tables
+        unsigned long theSize = 0;      // the buffer's size in words
+        unsigned long accessCount = 0;  // accesses per sample (signal-processor code only)
+        bool cyclic = false;            // addressed modulo its size
     };
 
     // Parameters of the networked processing shell; the product's descriptions give none.
@@ -80,11 +80,11 @@ private:
     unsigned long internalY = 0;
     unsigned long internalP = 0;
     unsigned long maxSampleRate = 0;
-    unsigned long totalInputs = 0;      // side-chain inputs included
+    unsigned long totalInputs = 0;  // side-chain inputs included
     unsigned long sideChainInputs = 0;
     unsigned long outputs = 0;
     std::vector<SExternBuffDesc> externBuffDescs;  // in document order
-    std::vector<long> cyclesList;       // cycle counts per processor
+    std::vector<long> cyclesList;                  // cycle counts per processor
     short idleResID = 0;
     unsigned long idleInternalP = 0;
     bool hasMIDIInput = false;

@@ -59,10 +59,10 @@ private:
 
     OCFixedString<127> name;
     std::string text;
-    unsigned char flag;                   // one byte of the framework's per element
+    unsigned char flag;  // one byte of the framework's per element
     std::vector<Attribute> attributes;
-    std::string attributeString;          // the attributes as one text, kept in step
-    std::vector<CXMLElement*> children;   // owned
+    std::string attributeString;         // the attributes as one text, kept in step
+    std::vector<CXMLElement*> children;  // owned
 };
 
 }  // namespace orXML

@@ -2,10 +2,10 @@
 #pragma once
 
 enum EPresetInfoFlags : unsigned {
-    ePresetFactory = 0,      // comes from the plug-in's factory presets
-    ePresetModified = 1,     // changed since it was loaded
-    ePresetReadOnly = 2,     // may not be overwritten
-    ePresetFromFile = 3,     // read from a presets file
+    ePresetFactory = 0,   // comes from the plug-in's factory presets
+    ePresetModified = 1,  // changed since it was loaded
+    ePresetReadOnly = 2,  // may not be overwritten
+    ePresetFromFile = 3,  // read from a presets file
 };
 
 enum EMenuItemType : long {

@@ -35,12 +35,10 @@ public:
         for (auto it = listeners.begin(); it != listeners.end(); ++it) (*it)->PresetModified(setup);
     }
     virtual void SetupTitleChanged(EPluginSetup setup, const OCFixedStringBase& title) {
-        for (auto it = listeners.begin(); it != listeners.end(); ++it)
-            (*it)->SetupTitleChangedWithString(setup, title);
+        for (auto it = listeners.begin(); it != listeners.end(); ++it) (*it)->SetupTitleChangedWithString(setup, title);
     }
     virtual void ActiveSetupChanged(EPluginSetup setup) {
-        for (auto it = listeners.begin(); it != listeners.end(); ++it)
-            (*it)->ActiveSetupChanged(setup);
+        for (auto it = listeners.begin(); it != listeners.end(); ++it) (*it)->ActiveSetupChanged(setup);
     }
 
 private:

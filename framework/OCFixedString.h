@@ -8,36 +8,22 @@
 template <int N>
 class OCFixedString : public OCFixedStringBase {
 public:
-    OCFixedString()
-        : OCFixedStringBase(storage, N)
-    {
-    }
+    OCFixedString() : OCFixedStringBase(storage, N) {}
 
     // At most N characters of text; a null text gives the empty string.
-    OCFixedString(const char* const text)
-        : OCFixedStringBase(storage, N)
-    {
-        append(text);
-    }
+    OCFixedString(const char* const text) : OCFixedStringBase(storage, N) { append(text); }
 
     // Every copy points at its own storage, never at the source's.
-    OCFixedString(const OCFixedString& other)
-        : OCFixedStringBase(storage, N)
-    {
-        OCFixedStringBase::operator=(other);
-    }
+    OCFixedString(const OCFixedString& other) : OCFixedStringBase(storage, N) { OCFixedStringBase::operator=(other); }
 
     // From a string of any capacity, its text cut at N characters.
-    OCFixedString(const OCFixedStringBase& other)
-        : OCFixedStringBase(storage, N)
-    {
+    OCFixedString(const OCFixedStringBase& other) : OCFixedStringBase(storage, N) {
         OCFixedStringBase::operator=(other);
     }
 
     // Memberwise: the base assignment places the end of the text, then all N + 1 bytes of the
     // storage follow, so both buffers are equal byte for byte.
-    OCFixedString& operator=(const OCFixedString& other)
-    {
+    OCFixedString& operator=(const OCFixedString& other) {
         OCFixedStringBase::operator=(other);
         if (this != &other) {
             for (int i = 0; i <= N; ++i) {

@@ -104,9 +104,9 @@ public:
     void erase_all_not_of(const char* set);
 
 protected:
-    char* bufferStart; // first character of the caller's buffer
-    int maxLength;     // capacity, not counting the terminator
-    char* textEnd;     // one past the last character of the text
+    char* bufferStart;  // first character of the caller's buffer
+    int maxLength;      // capacity, not counting the terminator
+    char* textEnd;      // one past the last character of the text
 
 private:
     // Helpers of this library only: kept out of the dynamic interface.
@@ -119,8 +119,7 @@ private:
 
 static_assert(sizeof(OCFixedStringBase) == 3 * sizeof(void*));
 
-inline void OCFixedStringBase::append_hex_binary(const unsigned char* bytes, int count)
-{
+inline void OCFixedStringBase::append_hex_binary(const unsigned char* bytes, int count) {
     static const char hexdigits[17] = "0123456789ABCDEF";
     for (int i = count - 1; i >= 0; --i) {
         *this << hexdigits[bytes[i] / 16] << hexdigits[bytes[i] % 16];

@@ -11,10 +11,10 @@ class OCParamExtensionMeter;
 
 // What the host learns about one meter.
 struct OrvantaMeterInfo {
-    long meterType;        // OCMeterManager::EMeterType
-    long channel;          // meter channel read through ReadVU
-    long parameterIndex;   // the meter parameter, or -1
-    long isClipped;        // non-zero after a clip until ResetClip
+    long meterType;       // OCMeterManager::EMeterType
+    long channel;         // meter channel read through ReadVU
+    long parameterIndex;  // the meter parameter, or -1
+    long isClipped;       // non-zero after a clip until ResetClip
 };
 
 class OR_EXPORT OCMeterManager {

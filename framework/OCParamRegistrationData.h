@@ -108,13 +108,13 @@ public:
     }
 
 private:
-    cALGORITHM* algorithm;        // owns the parameter; not owned
-    double minValue;              // range of the control over the parameter
+    cALGORITHM* algorithm;  // owns the parameter; not owned
+    double minValue;        // range of the control over the parameter
     double maxValue;
-    unsigned long paramID;        // index of the parameter
+    unsigned long paramID;  // index of the parameter
     bool updatesController;
     double fixedState;
-    OURect<short> imageRect;      // empty when there is no image window
+    OURect<short> imageRect;  // empty when there is no image window
     OCRegisterInfo registerInfo;
     OCStaticText* labelWin;       // not owned
     OCStaticText* unitsWin;       // not owned

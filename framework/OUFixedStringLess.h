@@ -5,7 +5,5 @@
 #include "OCFixedStringBase.h"
 
 struct OUFixedStringLess {
-    bool operator()(const OCFixedStringBase& a, const OCFixedStringBase& b) const {
-        return a.compare(b) < 0;
-    }
+    bool operator()(const OCFixedStringBase& a, const OCFixedStringBase& b) const { return a.compare(b) < 0; }
 };

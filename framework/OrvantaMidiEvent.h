@@ -30,10 +30,10 @@ public:
     unsigned long GetMidiEventType() const { return eventType; }
 
 private:
-    long status;                  // the framework's event state
+    long status;  // the framework's event state
     unsigned long timeStamp;
     unsigned long eventType;
-    long port;                    // the framework's event state
+    long port;  // the framework's event state
     unsigned char eventData[4];
 };
 

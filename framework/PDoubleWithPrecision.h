@@ -13,5 +13,5 @@ public:
 
 private:
     double value;
-    int precision; // digits after the decimal point
+    int precision;  // digits after the decimal point
 };

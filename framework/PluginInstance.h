@@ -17,6 +17,6 @@ struct PluginInstance {
     OTResContainerType* algContainer;
     CStandardGUI_X* gui;
     OTResContainerType* guiContainer;
-    OURect<short> viewRect;              // the editor's view rectangle as last reported
-    OCWindow* window;                    // the host window of the editor
+    OURect<short> viewRect;  // the editor's view rectangle as last reported
+    OCWindow* window;        // the host window of the editor
 };

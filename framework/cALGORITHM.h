@@ -57,11 +57,9 @@ public:
     using DrawClassFactory = OCGraphData* (*)();
     using DrawClassFactoryMap = std::map<OCFixedString<127>, DrawClassFactory, OUFixedStringLess>;
     using MouseDeltaFunction = double (*)(double);
-    using MouseDeltaFunctionsMap =
-        std::map<OCFixedString<127>, MouseDeltaFunction, OUFixedStringLess>;
+    using MouseDeltaFunctionsMap = std::map<OCFixedString<127>, MouseDeltaFunction, OUFixedStringLess>;
     using ParamExtensionFactory = OCParamExtension* (*)();
-    using ParamExtensionFactoryMap =
-        std::map<OCFixedString<127>, ParamExtensionFactory, OUFixedStringLess>;
+    using ParamExtensionFactoryMap = std::map<OCFixedString<127>, ParamExtensionFactory, OUFixedStringLess>;
 
     enum EUndoTypes : long {
         eUndoNone = 0,
@@ -96,10 +94,8 @@ public:
     virtual OCAlgorithmBroadcaster* Broadcaster();
     virtual long SetSkin() { return 0; }
     // Converts a typed text to a state or real-world value of parameter index; 0 on success.
-    virtual long TranslateTextToState(unsigned long index, const OCFixedStringBase& text,
-                                      double& state);
-    virtual long TranslateTextToRealWorld(unsigned long index, const OCFixedStringBase& text,
-                                          double& realWorld);
+    virtual long TranslateTextToState(unsigned long index, const OCFixedStringBase& text, double& state);
+    virtual long TranslateTextToRealWorld(unsigned long index, const OCFixedStringBase& text, double& realWorld);
     // Makes the other setup active; true when the active setup changed.
     virtual bool ToggleActiveSetup();
     virtual void SetBypassSelf() {}
@@ -121,8 +117,7 @@ public:
 
 protected:
     virtual void ChangeStreamOutInSizeSelf(long*) {}
-    virtual void PreScanSelf(OrvantaSoundBuf*, long, long, char*, char*, ExternStruct*,
-                             sNativeShellInfo*) {}
+    virtual void PreScanSelf(OrvantaSoundBuf*, long, long, char*, char*, ExternStruct*, sNativeShellInfo*) {}
     virtual void ActivatePluginSpecificToolBarSelf(const OCFixedStringBase&) {}
     virtual void SetTrimModeRatioSelf(double) {}
     virtual void SetTempoSelf() {}
@@ -172,9 +167,7 @@ public:
     virtual CPresetsManager* GetPresetsManager();
     virtual bool QueryPresetFilter(const CPresetInfo& preset);
     virtual bool QueryPresetFilterSelf(const CPresetInfo& preset);
-    virtual long GetPluginDynamicFactoryPresetsDirectories(std::vector<OCDynamicFactoryPreset>&) {
-        return -1;
-    }
+    virtual long GetPluginDynamicFactoryPresetsDirectories(std::vector<OCDynamicFactoryPreset>&) { return -1; }
     virtual bool AllowLoadPresetToPlugin(const CPresetInfo& preset);
     virtual long LoadFromPresetSelf(orXML::CXMLElement&, EPluginSetup) { return 0; }
     virtual long LoadFromPresetSelf(CPresetInfo*, EPluginSetup) { return 0; }
@@ -205,9 +198,7 @@ protected:
 
 public:
     // A control of a layout class the framework does not know; null for none.
-    virtual cControl_X* CreateSpecificControls(CStandardGUI_X*, const OCFixedStringBase&) {
-        return nullptr;
-    }
+    virtual cControl_X* CreateSpecificControls(CStandardGUI_X*, const OCFixedStringBase&) { return nullptr; }
     virtual long Locate(LocateInfo* info, long* xAddress, long* yAddress);
     virtual long SetSideChainNum(unsigned short) { return 0; }
 
@@ -228,8 +219,8 @@ public:
     long SetProcessActive(long active);
     BUFFER_HEADER* SetBypass(short bypass);
     long SetMute(bool mute);
-    void PreScanData(OrvantaSoundBuf* sound, long start, long count, char* a, char* b,
-                     ExternStruct* extern_, sNativeShellInfo* shell);
+    void PreScanData(OrvantaSoundBuf* sound, long start, long count, char* a, char* b, ExternStruct* extern_,
+                     sNativeShellInfo* shell);
     long TransportChange(bool playing, bool recording, long position, long tempo);
     long RetrieveQXProcessCode(ProcessorType processor, EOSType os, char* destination);
     long GetQXProcessSize(ProcessorType processor, EOSType os);
@@ -265,8 +256,8 @@ public:
     bool IsNative() const;
     // A new buffer of the framework: type, target, coefficient flag, start position, word count,
     // the external buffer's extra word. Null when it cannot be made.
-    BUFFER_HEADER* NewBuffer(long type, long target, long isCoefficient, long startPosition,
-                             long wordCount, long extraWord);
+    BUFFER_HEADER* NewBuffer(long type, long target, long isCoefficient, long startPosition, long wordCount,
+                             long extraWord);
     // One chain carrying first, then second; either may be null.
     BUFFER_HEADER* ChainBufs(BUFFER_HEADER* first, BUFFER_HEADER* second);
     // Address of word index of a setup's coefficient block (active or bypass); the following
@@ -325,12 +316,8 @@ public:
     bool TryLockAlg() { return algMutex.tryobtain(); }
 
     // Write one value into word index of the active setup's coefficient block.
-    void ConvertFracToCoefs(double value, long index) {
-        fracConverter(value, GetPointerToCoef(activeSetup, index));
-    }
-    void ConvertIntToCoefs(long value, long index) {
-        intConverter(value, GetPointerToCoef(activeSetup, index));
-    }
+    void ConvertFracToCoefs(double value, long index) { fracConverter(value, GetPointerToCoef(activeSetup, index)); }
+    void ConvertIntToCoefs(long value, long index) { intConverter(value, GetPointerToCoef(activeSetup, index)); }
     void ConvertFixToCoefs(long value, long index) {
         fixConverter(static_cast<double>(value), GetPointerToCoef(activeSetup, index));
     }
@@ -342,21 +329,21 @@ protected:
     OR_INTERNAL bool HasCapability(unsigned long mask) const { return (capabilityFlags & mask) != 0; }
 
     // ---- base state that the hooks read or set ----
-    long sampleRate = 0;          // Hz
+    long sampleRate = 0;                 // Hz
     EPluginSetup activeSetup = eSetupA;  // receives changes; its coefficients are written
-    short bypassState = 0;        // non-zero while bypassed
-    long processActive = 0;       // non-zero while processing is active
-    long wordSize = 4;            // bytes per coefficient or state word
-    long coefsStart = 0;          // coefficient word 0 in the process code's memory
-    long statesStart = 0;         // state word 0 in the process code's memory
-    long bufferTarget = 0;        // passed unchanged to NewBuffer
-    long delaySamples = 0;        // processing delay in samples
+    short bypassState = 0;               // non-zero while bypassed
+    long processActive = 0;              // non-zero while processing is active
+    long wordSize = 4;                   // bytes per coefficient or state word
+    long coefsStart = 0;                 // coefficient word 0 in the process code's memory
+    long statesStart = 0;                // state word 0 in the process code's memory
+    long bufferTarget = 0;               // passed unchanged to NewBuffer
+    long delaySamples = 0;               // processing delay in samples
     long inputCount = 0;
     long outputCount = 0;
 
     ExecCallBackType execCallBack = nullptr;
     long execRefCon = 0;
-    unsigned long capabilityFlags = 0;   // ECapability bits
+    unsigned long capabilityFlags = 0;  // ECapability bits
     unsigned int undoLevel = 0;
     EUndoTypes undoType = eUndoNone;
     orThread::ThreadMutexInited algMutex;
@@ -371,8 +358,8 @@ protected:
     OTResContainerType* pluginResContainer = nullptr;
     unsigned int optimalRefreshRate = 0;
 
-    OrvantaComponentInfo componentInfo;   // a copy of the host's
-    CStandardGUI_X* gui = nullptr;        // the editor, not owned
+    OrvantaComponentInfo componentInfo;  // a copy of the host's
+    CStandardGUI_X* gui = nullptr;       // the editor, not owned
     OCMeterManager meterManager;
     CProcessCodeManager processCodeManager;
     FrameworkState* framework = nullptr;  // owned by the framework library

@@ -36,10 +36,10 @@ struct OR_EXPORT sCONTROL_PARAM {
     EParamType type = eParamTypeState;
     TBitVector<unsigned long> flags;  // bit numbers of EParamFlags
     sSCALE_INFO scaleInfo;
-    OCFixedString<127> valueString;   // the value text
-    long updateFlag = 0;              // 3: changed, to be sent; 0: cleared
-    long currentImage = 0;            // image to draw; the output meters' clip indicator
-    OCFixedString<127> scaleType;     // name of the scale type
+    OCFixedString<127> valueString;  // the value text
+    long updateFlag = 0;             // 3: changed, to be sent; 0: cleared
+    long currentImage = 0;           // image to draw; the output meters' clip indicator
+    OCFixedString<127> scaleType;    // name of the scale type
     ScaleFunction stateToRealWorldFn = nullptr;
     ScaleFunction realWorldToStateFn = nullptr;
     long numStates = 0;
@@ -51,15 +51,13 @@ struct OR_EXPORT sCONTROL_PARAM {
     OCFixedString<31> label;
     OCFixedString<15> units;
     OCFixedString<127> displayFunctionName;
-    OCFixedString<63> parentName;     // the earlier parameter this one takes its definition from
+    OCFixedString<63> parentName;  // the earlier parameter this one takes its definition from
     EParamValueKind initialKind = eParamValueNone;
     double initialValue = 0.0;
     EParamValueKind resetKind = eParamValueNone;
     double resetValue = 0.0;
 
-    long GetDisabledMode(EPluginSetup setup) const {
-        return IsSetup(setup) ? disabledMode[setup] : 0;
-    }
+    long GetDisabledMode(EPluginSetup setup) const { return IsSetup(setup) ? disabledMode[setup] : 0; }
 
     // Recomputes the real-world value from the state only when it no longer maps onto the state,
     // so a value that still maps keeps its exact digits. Returns the real-world value.
@@ -74,8 +72,7 @@ struct OR_EXPORT sCONTROL_PARAM {
     // The state from the real-world value, neither clamped nor rounded. Returns the state.
     double UpdateStateFromRealWorld(EPluginSetup setup) {
         if (!IsSetup(setup)) return 0.0;
-        if (realWorldToStateFn != nullptr)
-            value[setup] = realWorldToStateFn(value[setup + 2], &scaleInfo);
+        if (realWorldToStateFn != nullptr) value[setup] = realWorldToStateFn(value[setup + 2], &scaleInfo);
         return value[setup];
     }
 
@@ -108,9 +105,7 @@ struct OR_EXPORT sCONTROL_PARAM {
     }
 
     // Copies the value text, cut at out's capacity; copying into valueString itself does nothing.
-    void GetValueString(OCFixedStringBase& out) const {
-        out = static_cast<const OCFixedStringBase&>(valueString);
-    }
+    void GetValueString(OCFixedStringBase& out) const { out = static_cast<const OCFixedStringBase&>(valueString); }
 
     TBitVector<unsigned long> GetFlags() const { return flags; }
     long GetCurrentImageIndex() { return currentImage; }

@@ -12,9 +12,7 @@ struct OR_EXPORT sPresetControlData {
 
     sPresetControlData() {}
     sPresetControlData(const sPresetControlData& other)
-        : controlValue1(other.controlValue1),
-          controlValue2(other.controlValue2),
-          controlValue3(other.controlValue3) {
+        : controlValue1(other.controlValue1), controlValue2(other.controlValue2), controlValue3(other.controlValue3) {
         controlName.append(other.controlName.c_str());
     }
     sPresetControlData& operator=(const sPresetControlData& other) {

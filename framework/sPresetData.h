@@ -29,12 +29,12 @@ struct OR_EXPORT sPresetData {
     orXML::CXMLElement pluginSpecificXML;
     unsigned long numParametersData;
     std::vector<long> wordValues;
-    std::vector<double> realWorldValues;           // index 0 first
+    std::vector<double> realWorldValues;  // index 0 first
     std::vector<sPresetRecordValue> recordValues;
     std::vector<sPresetControlData> controlData;
     OCFixedString<127> dataText;
     long extraValue;
-    CPresetInfo* owner;                            // not owned
+    CPresetInfo* owner;  // not owned
 
     explicit sPresetData(CPresetInfo* preset)
         : headerValue1(-1),
@@ -84,9 +84,7 @@ struct OR_EXPORT sPresetData {
         for (sPluginSpecific* record : pluginSpecific) delete record;
         pluginSpecific.clear();
     }
-    unsigned long GetNumPluginSpecific() const {
-        return static_cast<unsigned long>(pluginSpecific.size());
-    }
+    unsigned long GetNumPluginSpecific() const { return static_cast<unsigned long>(pluginSpecific.size()); }
     unsigned long GetNumParametersData() const { return numParametersData; }
 
     // True when the two data sets hold the same plug-in-specific records, header values, XML
@@ -96,9 +94,8 @@ struct OR_EXPORT sPresetData {
         if (a.pluginSpecific.size() != b.pluginSpecific.size()) return false;
         if (a.headerValue1 != b.headerValue1 || a.headerValue2 != b.headerValue2) return false;
         if (!IsSameXMLElement(a.pluginSpecificXML, b.pluginSpecificXML)) return false;
-        const std::size_t shorter = a.realWorldValues.size() < b.realWorldValues.size()
-                                        ? a.realWorldValues.size()
-                                        : b.realWorldValues.size();
+        const std::size_t shorter =
+            a.realWorldValues.size() < b.realWorldValues.size() ? a.realWorldValues.size() : b.realWorldValues.size();
         for (std::size_t i = 0; i < shorter; ++i)
             if (!(a.realWorldValues[i] == b.realWorldValues[i])) return false;
         for (std::size_t i = 0; i < a.pluginSpecific.size(); ++i) {
@@ -118,8 +115,7 @@ private:
     OR_INTERNAL void CopyPluginSpecific(const sPresetData& other) {
         pluginSpecific.reserve(other.pluginSpecific.size());
         for (const sPluginSpecific* record : other.pluginSpecific)
-            pluginSpecific.push_back(record != nullptr ? new (std::nothrow) sPluginSpecific(*record)
-                                                       : nullptr);
+            pluginSpecific.push_back(record != nullptr ? new (std::nothrow) sPluginSpecific(*record) : nullptr);
     }
 
     OR_INTERNAL static bool IsSameXMLElement(const orXML::CXMLElement& x, const orXML::CXMLElement& y) {

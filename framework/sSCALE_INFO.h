@@ -15,11 +15,11 @@ using ScaleFunction = double (*)(double value, sSCALE_INFO* scale);
 using DisplayFunction = void (*)(double state, double realWorld, OCFixedStringBase& text);
 
 struct OR_EXPORT sSCALE_INFO {
-    double minimum = 0.0;        // scale minimum in real-world units
-    double maximum = 0.0;        // scale maximum
-    double var = 0.0;            // reference value of a scale law
-    double resolution = 0.0;     // real-world step
-    double invResolution = 0.0;  // 1 / resolution
+    double minimum = 0.0;            // scale minimum in real-world units
+    double maximum = 0.0;            // scale maximum
+    double var = 0.0;                // reference value of a scale law
+    double resolution = 0.0;         // real-world step
+    double invResolution = 0.0;      // 1 / resolution
     std::vector<double> auxValues1;  // the framework's own per-scale values
     std::vector<double> auxValues2;
 

@@ -12,7 +12,9 @@ class OR_EXPORT CDrawable {
 public:
     CDrawable();
     CDrawable(const CDrawable& other)
-        : hidden(other.hidden), visible(other.visible), refreshNeeded(other.refreshNeeded),
+        : hidden(other.hidden),
+          visible(other.visible),
+          refreshNeeded(other.refreshNeeded),
           drawableRect(other.drawableRect) {}
     CDrawable& operator=(const CDrawable& other) {
         hidden = other.hidden;

@@ -15,8 +15,12 @@ public:
     explicit CORImage(short resID);
     // The name up to the source's first NUL; the other fields as they are.
     CORImage(const CORImage& other)
-        : CXMLable(), name(), resourceID(other.resourceID), boundRect(other.boundRect),
-          position(other.position), imageRef(other.imageRef) {
+        : CXMLable(),
+          name(),
+          resourceID(other.resourceID),
+          boundRect(other.boundRect),
+          position(other.position),
+          imageRef(other.imageRef) {
         name.append(other.name.c_str());
     }
     CORImage& operator=(const CORImage& other) {
@@ -50,10 +54,10 @@ public:
 
 protected:
     OCFixedString<63> name;
-    short resourceID;         // -1: no image
+    short resourceID;  // -1: no image
     OURect<short> boundRect;
     OCPoint2D<short> position;
-    void* imageRef;           // the loaded image; null while none is loaded; not owned
+    void* imageRef;  // the loaded image; null while none is loaded; not owned
 };
 
 static_assert(sizeof(CORImage) == 100, "table pointer, name, resource ID, rectangle, position, reference");

@@ -13,9 +13,15 @@ class OR_EXPORT CSlider_X : public cControl_X {
 public:
     explicit CSlider_X(CStandardGUI_X* owner);
     CSlider_X(const CSlider_X& other)
-        : cControl_X(other), vertical(other.vertical), clickOffset(other.clickOffset),
-          referencePoint(other.referencePoint), trackRect(other.trackRect), textRect(other.textRect),
-          thumbRect(other.thumbRect), shadowRect(other.shadowRect), shadowImage(other.shadowImage) {
+        : cControl_X(other),
+          vertical(other.vertical),
+          clickOffset(other.clickOffset),
+          referencePoint(other.referencePoint),
+          trackRect(other.trackRect),
+          textRect(other.textRect),
+          thumbRect(other.thumbRect),
+          shadowRect(other.shadowRect),
+          shadowImage(other.shadowImage) {
         for (int i = 0; i < 8; ++i) travel[i] = other.travel[i];
     }
 

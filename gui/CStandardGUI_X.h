@@ -118,9 +118,9 @@ protected:
     bool dragSelect;
     bool embeddedManager;
     bool finishCreateDone;
-    OTResContainerType* pluginResources;    // not owned
-    X_CToolbarButton* pressedToolbarButton; // null for none; not owned
-    CGraphicManagerAbs* graphicManager;     // not owned
-    OCWindow* pluginWindow;                 // not owned
-    OURect<short> viewRect;                 // framework state: the editor's size
+    OTResContainerType* pluginResources;     // not owned
+    X_CToolbarButton* pressedToolbarButton;  // null for none; not owned
+    CGraphicManagerAbs* graphicManager;      // not owned
+    OCWindow* pluginWindow;                  // not owned
+    OURect<short> viewRect;                  // framework state: the editor's size
 };

@@ -22,11 +22,20 @@ public:
     OCEventData();
     // Every field but the message, which starts empty.
     OCEventData(const OCEventData& other)
-        : mouseX(other.mouseX), mouseY(other.mouseY), mouseButton(other.mouseButton),
-          clickCount(other.clickCount), controlID(other.controlID), command(other.command),
-          eventType(other.eventType), keyCode(other.keyCode), character(other.character),
-          wheelDeltaX(other.wheelDeltaX), wheelDeltaY(other.wheelDeltaY), timeStamp(other.timeStamp),
-          systemMsg(other.systemMsg), modalWindowOnMouseDown(other.modalWindowOnMouseDown),
+        : mouseX(other.mouseX),
+          mouseY(other.mouseY),
+          mouseButton(other.mouseButton),
+          clickCount(other.clickCount),
+          controlID(other.controlID),
+          command(other.command),
+          eventType(other.eventType),
+          keyCode(other.keyCode),
+          character(other.character),
+          wheelDeltaX(other.wheelDeltaX),
+          wheelDeltaY(other.wheelDeltaY),
+          timeStamp(other.timeStamp),
+          systemMsg(other.systemMsg),
+          modalWindowOnMouseDown(other.modalWindowOnMouseDown),
           sequence(other.sequence) {
         for (int i = 0; i < eNumKeyModifiers; ++i) keyModifiers[i] = other.keyModifiers[i];
         hostWords[0] = other.hostWords[0];
@@ -73,24 +82,25 @@ public:
     void ClearKeyModifiers();
 
 private:
-    short mouseX;               // the mouse location in editor coordinates
+    short mouseX;  // the mouse location in editor coordinates
     short mouseY;
-    short mouseButton;          // framework state
-    short clickCount;           // framework state
+    short mouseButton;  // framework state
+    short clickCount;   // framework state
     short controlID;
     short command;
-    long eventType;             // framework state
-    long keyCode;               // framework state
-    long character;             // framework state
-    long wheelDeltaX;           // framework state
-    long wheelDeltaY;           // framework state
-    unsigned long timeStamp;    // framework state
+    long eventType;           // framework state
+    long keyCode;             // framework state
+    long character;           // framework state
+    long wheelDeltaX;         // framework state
+    long wheelDeltaY;         // framework state
+    unsigned long timeStamp;  // framework state
     bool keyModifiers[eNumKeyModifiers];
-    long hostWords[2];          // framework state: the host's words of the event
+    long hostWords[2];  // framework state: the host's words of the event
     OCEventMessage systemMsg;
     bool modalWindowOnMouseDown;
-    unsigned long sequence;     // framework state
+    unsigned long sequence;  // framework state
 };
 
-static_assert(sizeof(OCEventData) == 68, "table pointer, four 16-bit words, two IDs, six words, eight flags, "
-                                         "two words, the message, the flag and the last word");
+static_assert(sizeof(OCEventData) == 68,
+              "table pointer, four 16-bit words, two IDs, six words, eight flags, "
+              "two words, the message, the flag and the last word");

@@ -28,10 +28,10 @@ public:
     void SetFont(short size, const char* name, long style, short justify);
 
 private:
-    short fontSize;            // framework state
+    short fontSize;  // framework state
     OCFixedString<63> fontName;
-    long fontStyle;            // framework state
-    short justification;       // framework state
+    long fontStyle;       // framework state
+    short justification;  // framework state
 };
 
 static_assert(sizeof(OCFontInfo) == 92, "table pointer, 16-bit value, name, 32-bit and 16-bit values");

@@ -14,7 +14,12 @@ class OR_EXPORT OCGraphData : public CDrawable, public CXMLable {
 public:
     OCGraphData();
     OCGraphData(const OCGraphData& other)
-        : CDrawable(other), CXMLable(), className(), graphName(), data(other.data), graphID(other.graphID),
+        : CDrawable(other),
+          CXMLable(),
+          className(),
+          graphName(),
+          data(other.data),
+          graphID(other.graphID),
           glArrays(other.glArrays) {
         className.append(other.className.c_str());
         graphName.append(other.graphName.c_str());

@@ -7,8 +7,10 @@ class OR_EXPORT OCMouseHover {
 public:
     OCMouseHover();
     OCMouseHover(const OCMouseHover& other)
-        : hoverTime(other.hoverTime), hoverState(other.hoverState),
-          previousHoverState(other.previousHoverState), measureTime(other.measureTime) {}
+        : hoverTime(other.hoverTime),
+          hoverState(other.hoverState),
+          previousHoverState(other.previousHoverState),
+          measureTime(other.measureTime) {}
     OCMouseHover& operator=(const OCMouseHover& other) {
         hoverTime = other.hoverTime;
         hoverState = other.hoverState;
@@ -32,7 +34,7 @@ protected:
     unsigned long hoverTime;  // framework state: when the hover began
     long hoverState;
     long previousHoverState;
-    bool measureTime;         // whether hover time is measured
+    bool measureTime;  // whether hover time is measured
 };
 
 static_assert(sizeof(OCMouseHover) == 20, "table pointer, three 32-bit words and the flag");

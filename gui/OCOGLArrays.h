@@ -18,8 +18,12 @@ public:
 
     OCOGLArrays();
     OCOGLArrays(const OCOGLArrays& other)
-        : points2D(other.points2D), points3D(other.points3D), vertices2D(other.vertices2D),
-          vertices3D(other.vertices3D), colors3(other.colors3), colors4(other.colors4) {
+        : points2D(other.points2D),
+          points3D(other.points3D),
+          vertices2D(other.vertices2D),
+          vertices3D(other.vertices3D),
+          colors3(other.colors3),
+          colors4(other.colors4) {
         for (int i = 0; i < 5; ++i) drawWords[i] = other.drawWords[i];
     }
     OCOGLArrays& operator=(const OCOGLArrays& other) {

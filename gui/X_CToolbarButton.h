@@ -26,9 +26,16 @@ public:
     explicit X_CToolbarButton(CStandardGUI_X* owner);
     // The copy shares the source's listeners.
     X_CToolbarButton(const X_CToolbarButton& other)
-        : CButton_X(other), OCSystemBarBroadcaster(other), buttonType(other.buttonType),
-          idleImage(other.idleImage), selectedImage(other.selectedImage), disabledImage(other.disabledImage),
-          bmpMode(other.bmpMode), textIndex(other.textIndex), texts(other.texts), pressed(other.pressed) {}
+        : CButton_X(other),
+          OCSystemBarBroadcaster(other),
+          buttonType(other.buttonType),
+          idleImage(other.idleImage),
+          selectedImage(other.selectedImage),
+          disabledImage(other.disabledImage),
+          bmpMode(other.bmpMode),
+          textIndex(other.textIndex),
+          texts(other.texts),
+          pressed(other.pressed) {}
 
     // ---- overrides, in slot order (framework unless given here) ----
     ~X_CToolbarButton() override;
@@ -57,12 +64,12 @@ public:
     void ReadToolButton(const orvanta::LayoutToolButton& layout);
 
 protected:
-    OCFixedString<127> buttonType;            // framework state
-    CORImage idleImage;                       // framework state
-    CORImage selectedImage;                   // framework state
-    CORImage disabledImage;                   // framework state
+    OCFixedString<127> buttonType;  // framework state
+    CORImage idleImage;             // framework state
+    CORImage selectedImage;         // framework state
+    CORImage disabledImage;         // framework state
     enumBmpModeType bmpMode;
-    long textIndex;                           // framework state
-    std::vector<OCFixedString<127>> texts;    // framework state
-    bool pressed;                             // framework state
+    long textIndex;                         // framework state
+    std::vector<OCFixedString<127>> texts;  // framework state
+    bool pressed;                           // framework state
 };

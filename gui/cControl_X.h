@@ -39,18 +39,38 @@ public:
     explicit cControl_X(CStandardGUI_X* owner);
     // Memberwise: the registrations and strings get their own storage, the dependents are shared.
     cControl_X(const cControl_X& other)
-        : CSelectable(other), CDrawable(other), OCMouseHover(other), paramData(other.paramData),
-          automatable(other.automatable), automationRefCon1(other.automationRefCon1),
-          automationRefCon2(other.automationRefCon2), controllerValue(other.controllerValue),
-          leadParamIndex(other.leadParamIndex), receivesTextEntry(other.receivesTextEntry),
-          highlighted(other.highlighted), dependents(other.dependents), shortNames(other.shortNames),
-          controlName(other.controlName), editor(other.editor), textFollowsKnob(other.textFollowsKnob),
-          stateImages(other.stateImages), backgroundImage(other.backgroundImage),
-          foregroundImage(other.foregroundImage), eraseImage(other.eraseImage), imageIndex(other.imageIndex),
-          className(other.className), typeName(other.typeName), valueText(other.valueText),
-          controlFlags(other.controlFlags), direction(other.direction), cursorID(other.cursorID),
-          created(other.created), textFont(other.textFont), helpText(other.helpText),
-          generalRect1(other.generalRect1), generalRect2(other.generalRect2) {
+        : CSelectable(other),
+          CDrawable(other),
+          OCMouseHover(other),
+          paramData(other.paramData),
+          automatable(other.automatable),
+          automationRefCon1(other.automationRefCon1),
+          automationRefCon2(other.automationRefCon2),
+          controllerValue(other.controllerValue),
+          leadParamIndex(other.leadParamIndex),
+          receivesTextEntry(other.receivesTextEntry),
+          highlighted(other.highlighted),
+          dependents(other.dependents),
+          shortNames(other.shortNames),
+          controlName(other.controlName),
+          editor(other.editor),
+          textFollowsKnob(other.textFollowsKnob),
+          stateImages(other.stateImages),
+          backgroundImage(other.backgroundImage),
+          foregroundImage(other.foregroundImage),
+          eraseImage(other.eraseImage),
+          imageIndex(other.imageIndex),
+          className(other.className),
+          typeName(other.typeName),
+          valueText(other.valueText),
+          controlFlags(other.controlFlags),
+          direction(other.direction),
+          cursorID(other.cursorID),
+          created(other.created),
+          textFont(other.textFont),
+          helpText(other.helpText),
+          generalRect1(other.generalRect1),
+          generalRect2(other.generalRect2) {
         for (int i = 0; i < 3; ++i) highlightInfo[i] = other.highlightInfo[i];
         for (int i = 0; i < 5; ++i) subComponents[i] = other.subComponents[i];
         for (int i = 0; i < 5; ++i) selectionImages[i] = other.selectionImages[i];
@@ -155,33 +175,33 @@ protected:
     bool automatable;                                // framework state
     long automationRefCon1;
     long automationRefCon2;
-    double controllerValue;                          // framework state
-    unsigned long leadParamIndex;                    // index into paramData
-    bool receivesTextEntry;                          // framework state
-    long highlightInfo[3];                           // framework state
-    bool highlighted;                                // framework state
-    unsigned long subComponents[5];                  // framework state
-    std::vector<cControl_X*> dependents;             // not owned
-    std::vector<OCFixedString<31>> shortNames;       // framework state
-    OCFixedString<63> controlName;                   // framework state
-    CStandardGUI_X* editor;                          // framework state: the owner, not owned
-    bool textFollowsKnob;                            // framework state
-    CORImagesVector stateImages;                     // framework state
-    CORImage backgroundImage;                        // framework state
-    CORImage selectionImages[5];                     // framework state
-    CORImage foregroundImage;                        // framework state
-    CORImage eraseImage;                             // framework state
-    long imageIndex;                                 // framework state
-    OCFixedString<63> className;                     // framework state
-    OCFixedString<15> typeName;                      // framework state
-    OCFixedString<31> valueText;                     // framework state
-    unsigned long controlFlags;                      // kChildControlFlag and the framework's
-    long direction;                                  // framework state
-    long cursorID;                                   // framework state
-    bool created;                                    // framework state
-    OCPoint2D<short> textFont;                       // framework state: text size in pixels, 1 for bold
-    OCFixedString<63> helpText;                      // framework state
-    long textColor[3];                               // framework state: red, green, blue
+    double controllerValue;                     // framework state
+    unsigned long leadParamIndex;               // index into paramData
+    bool receivesTextEntry;                     // framework state
+    long highlightInfo[3];                      // framework state
+    bool highlighted;                           // framework state
+    unsigned long subComponents[5];             // framework state
+    std::vector<cControl_X*> dependents;        // not owned
+    std::vector<OCFixedString<31>> shortNames;  // framework state
+    OCFixedString<63> controlName;              // framework state
+    CStandardGUI_X* editor;                     // framework state: the owner, not owned
+    bool textFollowsKnob;                       // framework state
+    CORImagesVector stateImages;                // framework state
+    CORImage backgroundImage;                   // framework state
+    CORImage selectionImages[5];                // framework state
+    CORImage foregroundImage;                   // framework state
+    CORImage eraseImage;                        // framework state
+    long imageIndex;                            // framework state
+    OCFixedString<63> className;                // framework state
+    OCFixedString<15> typeName;                 // framework state
+    OCFixedString<31> valueText;                // framework state
+    unsigned long controlFlags;                 // kChildControlFlag and the framework's
+    long direction;                             // framework state
+    long cursorID;                              // framework state
+    bool created;                               // framework state
+    OCPoint2D<short> textFont;                  // framework state: text size in pixels, 1 for bold
+    OCFixedString<63> helpText;                 // framework state
+    long textColor[3];                          // framework state: red, green, blue
     OURect<short> generalRect1;
-    OURect<short> generalRect2;                      // framework: where its pictures reach beyond drawableRect
+    OURect<short> generalRect2;  // framework: where its pictures reach beyond drawableRect
 };

@@ -8,9 +8,9 @@
 // The type word of a buffer made by NewBuffer.
 namespace DynaraBufferType {
 inline constexpr long states = 0;
-inline constexpr long coefficients = 1;  // also the update buffer of a parameter change
+inline constexpr long coefficients = 1;     // also the update buffer of a parameter change
 inline constexpr long releaseTables = 100;  // natively both tables; on a signal processor the first
-inline constexpr long workBuffer = 500;  // on a signal processor also the second release table
+inline constexpr long workBuffer = 500;     // on a signal processor also the second release table
 }  // namespace DynaraBufferType
 
 // A parameter's update flag once it has changed and is to be sent; 0 once cleared.

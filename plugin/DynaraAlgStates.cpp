@@ -86,7 +86,8 @@ long cDynara_ALG::GetInitialStatesSelf(char* data) {
 
     DynaraStateInputs inputs;
     // Each instance seeds its dither from its own address.
-    inputs.ditherSeed = static_cast<std::int32_t>(OURand(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this))));
+    inputs.ditherSeed =
+        static_cast<std::int32_t>(OURand(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this))));
     inputs.workBufferAddress = static_cast<std::int32_t>(workBuffer->address);
     const sEXT_BUFF* tables = GetExternalBuffer(DynaraExternal::releaseTables);
     inputs.tablesAddress = tables != nullptr ? static_cast<std::int32_t>(tables->address) : 0;

@@ -44,24 +44,24 @@ DynaraDynamicsResult ComputeDynamicsWords(const DynaraDynamicsSettings& settings
 
     // In word order, from DynaraCoef::ringLength to DynaraCoef::outputGainShift.
     result.words = {
-        DynaraWord::Integer(native ? sizes.ringLength : sizes.ringLength - 1),   // ringLength
-        DynaraWord::Fraction(r[highKnee]),                                       // kneeA
-        DynaraWord::Fraction(native ? gateRelease : 1.0 - gateRelease),          // gateRelease
-        DynaraWord::Fraction(gateThreshold),                                     // gateScale
-        DynaraWord::Fraction(r[highWeight] * r[highThreshold]),                  // termAWeight
-        DynaraWord::Fraction(r[lowKnee]),                                        // kneeB
-        DynaraWord::Fraction(r[lowWeight] * f * r[lowKnee]),                     // termBWeight
-        DynaraWord::Integer(sizes.blockLog2),                                    // lookAheadLog2
-        DynaraWord::Fraction(DynaraTimeConstant(50.0, sampleRate)),              // minSmoothDown
-        DynaraWord::Fraction(DynaraTenthTimeConstant(settings.peakReleaseMs, sampleRate)),  // minSmoothUp
-        DynaraWord::Integer(sizes.boxcarLength1),                                // boxcarLength1
+        DynaraWord::Integer(native ? sizes.ringLength : sizes.ringLength - 1),                          // ringLength
+        DynaraWord::Fraction(r[highKnee]),                                                              // kneeA
+        DynaraWord::Fraction(native ? gateRelease : 1.0 - gateRelease),                                 // gateRelease
+        DynaraWord::Fraction(gateThreshold),                                                            // gateScale
+        DynaraWord::Fraction(r[highWeight] * r[highThreshold]),                                         // termAWeight
+        DynaraWord::Fraction(r[lowKnee]),                                                               // kneeB
+        DynaraWord::Fraction(r[lowWeight] * f * r[lowKnee]),                                            // termBWeight
+        DynaraWord::Integer(sizes.blockLog2),                                                           // lookAheadLog2
+        DynaraWord::Fraction(DynaraTimeConstant(50.0, sampleRate)),                                     // minSmoothDown
+        DynaraWord::Fraction(DynaraTenthTimeConstant(settings.peakReleaseMs, sampleRate)),              // minSmoothUp
+        DynaraWord::Integer(sizes.boxcarLength1),                                                       // boxcarLength1
         DynaraWord::Integer(native ? sizes.boxcarLength2 - sizes.boxcarLength1 : sizes.boxcarLength2),  // boxcarStep2
-        DynaraWord::Integer(static_cast<long>(255.0 * releaseRange)),            // releaseIndexScale
-        DynaraWord::Integer(sizes.boxcarLength1),                                // dspBoxcarLength1
-        DynaraWord::Fraction(1.0 / std::ldexp(1.0, sizes.gainShift)),            // gainQuantScale
-        DynaraWord::Integer(sizes.blockSize),                                    // lookAhead
-        DynaraWord::Fraction(outputGain),                                        // outputGainMantissa
-        DynaraWord::Integer(outputShift),                                        // outputGainShift
+        DynaraWord::Integer(static_cast<long>(255.0 * releaseRange)),  // releaseIndexScale
+        DynaraWord::Integer(sizes.boxcarLength1),                      // dspBoxcarLength1
+        DynaraWord::Fraction(1.0 / std::ldexp(1.0, sizes.gainShift)),  // gainQuantScale
+        DynaraWord::Integer(sizes.blockSize),                          // lookAhead
+        DynaraWord::Fraction(outputGain),                              // outputGainMantissa
+        DynaraWord::Integer(outputShift),                              // outputGainShift
     };
     return result;
 }

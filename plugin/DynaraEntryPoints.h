@@ -43,10 +43,9 @@ OR_EXPORT long OP_SetProcessActive(PluginInstance* instance, long active);
 OR_EXPORT long OP_ChangeSampleRate(PluginInstance* instance, long sampleRate);
 OR_EXPORT long OP_SetBypass(PluginInstance* instance, short bypass);
 OR_EXPORT long OP_SetMute(PluginInstance* instance, bool mute);
-OR_EXPORT long OP_PreScan(PluginInstance* instance, OrvantaSoundBuf* sound, long start, long count, char* a,
-                          char* b, ExternStruct* externData, sNativeShellInfo* shell);
-OR_EXPORT long OP_TransportChange(PluginInstance* instance, bool playing, bool recording, long position,
-                                  long tempo);
+OR_EXPORT long OP_PreScan(PluginInstance* instance, OrvantaSoundBuf* sound, long start, long count, char* a, char* b,
+                          ExternStruct* externData, sNativeShellInfo* shell);
+OR_EXPORT long OP_TransportChange(PluginInstance* instance, bool playing, bool recording, long position, long tempo);
 OR_EXPORT long OP_RetrieveQXProcessCode(PluginInstance* instance, ProcessorType processor, EOSType os,
                                         char* destination);
 OR_EXPORT long OP_GetParamState(PluginInstance* instance, unsigned long index, double* state);
@@ -65,8 +64,7 @@ OR_EXPORT long OP_SetChunk(PluginInstance* instance, unsigned index, OCMemObj* c
 OR_EXPORT long OP_GetIOPortStatus(PluginInstance* instance, long port, unsigned long selector, long* status);
 OR_EXPORT long OP_SetIOPortStatus(PluginInstance* instance, long port, unsigned long selector, long status);
 OR_EXPORT long OP_GetPluginInfo(PluginInstance* instance, unsigned selector, unsigned index, long* value);
-OR_EXPORT long OP_SetPluginInfo(PluginInstance* instance, unsigned selector, unsigned index, long value,
-                                char* data);
+OR_EXPORT long OP_SetPluginInfo(PluginInstance* instance, unsigned selector, unsigned index, long value, char* data);
 OR_EXPORT long OP_ProcessMidi(PluginInstance* instance, orMIDI::OrvantaMidiEvent* event);
 OR_EXPORT long OP_ReceiveMessage(PluginInstance* instance, char* data, OCFourCC type);
 }

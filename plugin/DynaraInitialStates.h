@@ -9,7 +9,7 @@
 #include "DynaraWordList.h"
 
 struct DynaraStateInputs {
-    std::int32_t ditherSeed = 0;        // the generator's start value
+    std::int32_t ditherSeed = 0;         // the generator's start value
     std::int32_t workBufferAddress = 0;  // signal processor: where the work buffer lies
     std::int32_t tablesAddress = 0;      // signal processor: where the release tables lie
 };

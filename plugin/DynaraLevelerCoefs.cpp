@@ -15,8 +15,8 @@ std::array<DynaraWord, kDynaraLevelerWordCount> ComputeLevelerWords(const Dynara
     return {
         DynaraWord::Fraction(DynaraTimeConstant(settings.envelopeAttackMs, sampleRate)),   // envAttack
         DynaraWord::Fraction(DynaraTimeConstant(settings.envelopeReleaseMs, sampleRate)),  // envRelease
-        DynaraWord::Fraction(threshold),                                                  // levelerThreshold
-        DynaraWord::Fraction(gainRelease),                                                // levelerGainRelease
+        DynaraWord::Fraction(threshold),                                                   // levelerThreshold
+        DynaraWord::Fraction(gainRelease),                                                 // levelerGainRelease
         DynaraWord::Fraction(DynaraTimeConstant(settings.gainAttackMs, sampleRate)),       // levelerGainAttack
     };
 }

@@ -6,9 +6,7 @@
 
 namespace {
 // The factor for tau ms, the product formed as tau * fs * 0.001.
-double FactorForMs(double tauMs, double fs) {
-    return std::pow(kDynaraTimeConstantBase, 1.0 / (tauMs * fs * 0.001));
-}
+double FactorForMs(double tauMs, double fs) { return std::pow(kDynaraTimeConstantBase, 1.0 / (tauMs * fs * 0.001)); }
 int RoundHalfUp(double x) { return static_cast<int>(std::floor(x + 0.5)); }
 }  // namespace
 

@@ -102,8 +102,8 @@ DynaraWordConverters cDynara_ALG::Converters() const {
 }
 
 bool cDynara_ALG::HasParameters() const {
-    return ActiveSetupValid() && paramVector.size() >= kDynaraParamCount && fracConverter != nullptr && intConverter != nullptr &&
-           dfracConverter != nullptr;
+    return ActiveSetupValid() && paramVector.size() >= kDynaraParamCount && fracConverter != nullptr &&
+           intConverter != nullptr && dfracConverter != nullptr;
 }
 
 cDynara_ALG* CreateAlgInstance(OrvantaComponentInfo& info, OTResContainerType* container) {

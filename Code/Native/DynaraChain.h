@@ -23,12 +23,12 @@
 
 namespace DynaraChain {
 
-inline constexpr float guardOffset = 1e-30f;                   // keeps silence out of denormals
+inline constexpr float guardOffset = 1e-30f;                    // keeps silence out of denormals
 inline constexpr double inverse2Pow31 = 4.656612873077393e-10;  // 2^-31
 inline constexpr double gateScaleFactor = 65536.0;
-inline constexpr double gainQuantFactor = 2147483648.0;        // 2^31
-inline constexpr std::uint32_t ditherMultiplier = 10368889u;    // 0x9E3779
-inline constexpr double ditherScale = 2.3283064365385e-10;      // just below 2^-32
+inline constexpr double gainQuantFactor = 2147483648.0;       // 2^31
+inline constexpr std::uint32_t ditherMultiplier = 10368889u;  // 0x9E3779
+inline constexpr double ditherScale = 2.3283064365385e-10;    // just below 2^-32
 inline constexpr std::int32_t highestTableIndex = DynaraExternal::releaseTableEntries - 1;
 
 // The small helpers belong to the build that compiles them (see DynaraInstructionSet.h); the
@@ -71,30 +71,30 @@ inline float guardedInput(float x) {
 struct Constants {
     float envAttack;
     float envRelease;
-    double leveler;           // k
-    double levelerComplement; // 1 - k
-    bool levelerMuted;        // k == 0: the leveler's gain is 0
-    float levelerKeep;        // all bits set unless muted: the gain law's result, masked
+    double leveler;            // k
+    double levelerComplement;  // 1 - k
+    bool levelerMuted;         // k == 0: the leveler's gain is 0
+    float levelerKeep;         // all bits set unless muted: the gain law's result, masked
     float levelerGainRelease;
     float levelerGainAttack;
     float gateRelease;
-    bool gateOff;             // a negative gate scale switches the gate off
-    float gateOffMask;        // 1 when the gate is off, else 0 (compared, not multiplied)
-    double gateScale;         // gateScale * 65536
-    double kneeA;             // a0
-    double kneeAComplement;   // a1 = 1 - a0
-    double kneeB;             // b0
-    double kneeBComplement;   // b1 = 1 - b0
+    bool gateOff;            // a negative gate scale switches the gate off
+    float gateOffMask;       // 1 when the gate is off, else 0 (compared, not multiplied)
+    double gateScale;        // gateScale * 65536
+    double kneeA;            // a0
+    double kneeAComplement;  // a1 = 1 - a0
+    double kneeB;            // b0
+    double kneeBComplement;  // b1 = 1 - b0
     double termAWeight;
     double termBWeight;
     float minSmoothDown;
     float minSmoothUp;
-    float indexScale;         // Sf
-    double indexScaleWide;    // Sd
-    double gainQuantScale;    // qK = gainQuantScale * 2^31
-    float outputGain;         // G
+    float indexScale;       // Sf
+    double indexScaleWide;  // Sd
+    double gainQuantScale;  // qK = gainQuantScale * 2^31
+    float outputGain;       // G
     float dryMix;
-    double wetShare;          // 1 - dryMix, computed in float
+    double wetShare;  // 1 - dryMix, computed in float
     float ditherAmplitude;
     std::int32_t lookAhead;   // t
     std::int32_t ringLength;  // N
@@ -133,8 +133,8 @@ struct Constants {
         gainQuantScale = static_cast<double>(loadFloat(w, DynaraCoef::gainQuantScale)) * gainQuantFactor;
         // The shift is taken as a 32-bit int: a shift of 31 gives the most negative int.
         const std::uint32_t shift = static_cast<std::uint32_t>(loadInt(w, DynaraCoef::outputGainShift)) & 31u;
-        outputGain = static_cast<float>(static_cast<std::int32_t>(1u << shift)) *
-                     loadFloat(w, DynaraCoef::outputGainMantissa);
+        outputGain =
+            static_cast<float>(static_cast<std::int32_t>(1u << shift)) * loadFloat(w, DynaraCoef::outputGainMantissa);
         dryMix = loadFloat(w, DynaraCoef::dryMix);
         wetShare = 1.0f - dryMix;
         ditherAmplitude = loadFloat(w, DynaraCoef::ditherAmplitude);

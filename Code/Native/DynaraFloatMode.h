@@ -17,9 +17,7 @@ inline std::uint32_t readControlRegister() {
     return value;
 }
 
-inline void writeControlRegister(std::uint32_t value) {
-    __asm__ __volatile__("ldmxcsr %0" : : "m"(value) : "memory");
-}
+inline void writeControlRegister(std::uint32_t value) { __asm__ __volatile__("ldmxcsr %0" : : "m"(value) : "memory"); }
 
 // FXSAVE stores the MXCSR mask at byte 28 of its 512-byte area; bit 6 set means the processor
 // honours denormals-are-zero. The area starts zero-filled because older processors leave the mask

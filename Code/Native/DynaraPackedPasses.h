@@ -91,9 +91,8 @@ inline void gatherDelayed(const Constants& c, std::int32_t start, std::int32_t c
     const std::int32_t N = c.ringLength;
     const float* const ring = c.ring;
     std::int32_t delayedAt[1] = {wrapOnce(start + 3 * c.lookAhead, N)};
-    forEachRun(count, delayedAt, N, [&](std::int32_t j, std::int32_t run) {
-        copyFromRingOrder(x.delayed + j, ring + delayedAt[0], run);
-    });
+    forEachRun(count, delayedAt, N,
+               [&](std::int32_t j, std::int32_t run) { copyFromRingOrder(x.delayed + j, ring + delayedAt[0], run); });
     padFromLast(x.delayed, count);
     if constexpr (L == Layout::stereoTwoChannels) {
         std::int32_t delayedRightAt[1] = {wrapOnce(start + 4 * c.lookAhead, N)};
@@ -128,7 +127,8 @@ inline void levelerGainLaw(const Constants& c, std::int32_t count, Scratch& x) {
             return _mm_cvtpd_ps(
                 _mm_div_pd(leveler, _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(pair), levelerComplement), leveler)));
         };
-        _mm_storeu_ps(x.lawGain + j, _mm_and_ps(_mm_movelh_ps(law(envelope), law(_mm_movehl_ps(envelope, envelope))), keep));
+        _mm_storeu_ps(x.lawGain + j,
+                      _mm_and_ps(_mm_movelh_ps(law(envelope), law(_mm_movehl_ps(envelope, envelope))), keep));
     }
 }
 
@@ -163,8 +163,10 @@ inline void gateAndCandidates(const Constants& c, std::int32_t count, Scratch& x
         if (Guard) gate = _mm_add_ps(gate, guard);
         _mm_storeu_ps(x.gate + j, gate);
         const __m256d level = _mm256_cvtps_pd(_mm_loadu_ps(x.levelled + j));
-        const __m256d termA = _mm256_div_pd(termAWeight4, _mm256_add_pd(_mm256_mul_pd(kneeAComplement4, level), kneeA4));
-        const __m256d termB = _mm256_div_pd(termBWeight4, _mm256_add_pd(_mm256_mul_pd(level, kneeBComplement4), kneeB4));
+        const __m256d termA =
+            _mm256_div_pd(termAWeight4, _mm256_add_pd(_mm256_mul_pd(kneeAComplement4, level), kneeA4));
+        const __m256d termB =
+            _mm256_div_pd(termBWeight4, _mm256_add_pd(_mm256_mul_pd(level, kneeBComplement4), kneeB4));
         _mm_storeu_ps(x.candidateInOrder + j, _mm256_cvtpd_ps(_mm256_add_pd(termA, termB)));
     }
     return;
@@ -400,7 +402,8 @@ inline void gainFilterTerms(const Constants& c, std::int32_t first, std::int32_t
     // Four samples at a time: `first` is a multiple of four and `end` a padded count.
     const auto four = [](const float* at) { return _mm256_cvtps_pd(_mm_loadu_ps(at)); };
     for (std::int32_t j = first; j < end; j += 4) {
-        const __m256d partial = _mm256_sub_pd(_mm256_sub_pd(four(line + j), four(line + j - back1)), four(line + j - back2));
+        const __m256d partial =
+            _mm256_sub_pd(_mm256_sub_pd(four(line + j), four(line + j - back1)), four(line + j - back2));
         _mm256_storeu_pd(x.partialSum + j, partial);
         _mm256_storeu_pd(x.oldestTap + j, four(line + j - back3));
     }
@@ -427,13 +430,14 @@ inline void appliedGains(const Constants& c, std::int32_t count, Scratch& x) {
 #if defined(__AVX2__)
     const __m256 outputGain8 = _mm256_set1_ps(c.outputGain);
     for (; j + 8 <= padded; j += 8) {
-        _mm256_storeu_ps(x.appliedGain + j, _mm256_mul_ps(_mm256_mul_ps(_mm256_loadu_ps(x.levelerGain + j), outputGain8),
-                                                          _mm256_loadu_ps(x.filteredGain + j)));
+        _mm256_storeu_ps(x.appliedGain + j,
+                         _mm256_mul_ps(_mm256_mul_ps(_mm256_loadu_ps(x.levelerGain + j), outputGain8),
+                                       _mm256_loadu_ps(x.filteredGain + j)));
     }
 #endif
     for (; j < padded; j += 4) {
         _mm_storeu_ps(x.appliedGain + j, _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(x.levelerGain + j), outputGain),
-                                                     _mm_loadu_ps(x.filteredGain + j)));
+                                                    _mm_loadu_ps(x.filteredGain + j)));
     }
 }
 
@@ -455,15 +459,19 @@ inline void outputSamples(const Constants& c, std::int32_t count, const float* d
         const __m128 ditherPart = _mm_mul_ps(_mm_loadu_ps(dither + j), ditherAmplitude);
         const __m128 wet = _mm_mul_ps(d, _mm_loadu_ps(applied + j));
 #if defined(__AVX2__)
-        _mm_storeu_ps(output + j, _mm256_cvtpd_ps(_mm256_add_pd(
-            _mm256_cvtps_pd(dry), _mm256_mul_pd(_mm256_add_pd(_mm256_cvtps_pd(ditherPart), _mm256_cvtps_pd(wet)), wetShare4))));
+        _mm_storeu_ps(output + j,
+                      _mm256_cvtpd_ps(_mm256_add_pd(
+                          _mm256_cvtps_pd(dry),
+                          _mm256_mul_pd(_mm256_add_pd(_mm256_cvtps_pd(ditherPart), _mm256_cvtps_pd(wet)), wetShare4))));
 #else
         const auto mix = [&](__m128 dryPair, __m128 ditherPair, __m128 wetPair) {
-            return _mm_cvtpd_ps(_mm_add_pd(
-                _mm_cvtps_pd(dryPair), _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(ditherPair), _mm_cvtps_pd(wetPair)), wetShare)));
+            return _mm_cvtpd_ps(
+                _mm_add_pd(_mm_cvtps_pd(dryPair),
+                           _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(ditherPair), _mm_cvtps_pd(wetPair)), wetShare)));
         };
         const __m128 low = mix(dry, ditherPart, wet);
-        const __m128 high = mix(_mm_movehl_ps(dry, dry), _mm_movehl_ps(ditherPart, ditherPart), _mm_movehl_ps(wet, wet));
+        const __m128 high =
+            mix(_mm_movehl_ps(dry, dry), _mm_movehl_ps(ditherPart, ditherPart), _mm_movehl_ps(wet, wet));
         _mm_storeu_ps(output + j, _mm_movelh_ps(low, high));
 #endif
     }
@@ -480,9 +488,8 @@ inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t star
         outputSamples(c, count, x.delayedRight, x.appliedGain, x.dither1, x.outputRight);
     }
     std::int32_t inputAt[1] = {wrapOnce(start + 2 * c.lookAhead, N)};
-    forEachRun(count, inputAt, N, [&](std::int32_t j, std::int32_t run) {
-        copyToRingOrder(ring + inputAt[0], x.guarded + j, run);
-    });
+    forEachRun(count, inputAt, N,
+               [&](std::int32_t j, std::int32_t run) { copyToRingOrder(ring + inputAt[0], x.guarded + j, run); });
     if constexpr (L == Layout::stereoTwoChannels) {
         std::int32_t rightAt[1] = {wrapOnce(start + 3 * c.lookAhead, N)};
         forEachRun(count, rightAt, N, [&](std::int32_t j, std::int32_t run) {

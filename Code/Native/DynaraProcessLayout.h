@@ -68,22 +68,22 @@ enum : int {
 // State block: 22 words for the mono function, 23 for the stereo function.
 namespace DynaraState {
 enum : int {
-    ditherSeed = 0,       // int: dither generator state
-    ditherValue0 = 1,     // float: last dither value of channel 0
-    ditherValue1 = 2,     // float: last dither value of channel 1
-    envelope = 3,         // float: envelope follower
-    levelerGain = 5,      // float: smoothed leveler gain (meter channel 5)
-    ringPos = 7,          // int: position in the work buffer where the next sample starts
-    gateHold = 8,         // float: peak-held level driving the gate (meter channel 8)
-    smoothedMin = 10,     // float: smoothed windowed minimum of the gain
-    releaseFactor = 12,   // float: release factor chosen at the previous sample
-    heldGain = 13,        // float: release-limited gain
-    dspAuxAddress = 15,   // int: release-table address (signal processor only)
-    boxcarOut2 = 16,      // double (words 16-17): gain filter output two samples back
-    boxcarOut1 = 18,      // double (words 18-19): gain filter output one sample back
-    minGain = 20,         // float: lowest filtered gain since the last meter reading (meter 20)
-    peak0 = 21,           // float: highest abs(output) of channel 0 (meter 21)
-    peak1 = 22,           // float: highest abs(output) of channel 1, stereo only (meter 22)
+    ditherSeed = 0,      // int: dither generator state
+    ditherValue0 = 1,    // float: last dither value of channel 0
+    ditherValue1 = 2,    // float: last dither value of channel 1
+    envelope = 3,        // float: envelope follower
+    levelerGain = 5,     // float: smoothed leveler gain (meter channel 5)
+    ringPos = 7,         // int: position in the work buffer where the next sample starts
+    gateHold = 8,        // float: peak-held level driving the gate (meter channel 8)
+    smoothedMin = 10,    // float: smoothed windowed minimum of the gain
+    releaseFactor = 12,  // float: release factor chosen at the previous sample
+    heldGain = 13,       // float: release-limited gain
+    dspAuxAddress = 15,  // int: release-table address (signal processor only)
+    boxcarOut2 = 16,     // double (words 16-17): gain filter output two samples back
+    boxcarOut1 = 18,     // double (words 18-19): gain filter output one sample back
+    minGain = 20,        // float: lowest filtered gain since the last meter reading (meter 20)
+    peak0 = 21,          // float: highest abs(output) of channel 0 (meter 21)
+    peak1 = 22,          // float: highest abs(output) of channel 1, stereo only (meter 22)
     monoCount = 22,
     stereoCount = 23,
 };

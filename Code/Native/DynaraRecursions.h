@@ -28,8 +28,9 @@ struct EnvelopeRecursion {
 
     [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
         const __m128 a = _mm_load_ss(x.level + j);
-        envelope =
-            _mm_add_ss(_mm_mul_ss(_mm_sub_ss(envelope, a), chooseConstant(_mm_cmplt_ss(envelope, a), attackOrRelease, release)), a);
+        envelope = _mm_add_ss(
+            _mm_mul_ss(_mm_sub_ss(envelope, a), chooseConstant(_mm_cmplt_ss(envelope, a), attackOrRelease, release)),
+            a);
         _mm_store_ss(x.envelope + j, envelope);
         const std::uint32_t r1 = seed * ditherMultiplier + 1u;
         const std::uint32_t r2 = r1 * ditherMultiplier + 1u;
@@ -180,8 +181,8 @@ struct HeldGainRecursion {
             const __m128 smoothed = _mm_loadu_ps(x.smoothedMin + j);
             const __m128 held = _mm_loadu_ps(x.heldGain + j);
 #if defined(__AVX2__)
-            const __m256d spread = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(2.0), _mm256_cvtps_pd(smoothed)),
-                                                 _mm256_cvtps_pd(held));
+            const __m256d spread =
+                _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(2.0), _mm256_cvtps_pd(smoothed)), _mm256_cvtps_pd(held));
             const __m128 index1 =
                 _mm_add_ps(_mm256_cvtpd_ps(_mm256_mul_pd(spread, _mm256_broadcastsd_pd(indexScaleWide))), half);
 #else
@@ -189,10 +190,10 @@ struct HeldGainRecursion {
                 const __m128d spread = _mm_sub_pd(_mm_mul_pd(two, _mm_cvtps_pd(smoothedPair)), _mm_cvtps_pd(heldPair));
                 return _mm_cvtpd_ps(_mm_mul_pd(spread, indexScaleWide));
             };
-            const __m128 index1 = _mm_add_ps(
-                _mm_movelh_ps(scaledSpread(smoothed, held), scaledSpread(_mm_movehl_ps(smoothed, smoothed),
-                                                                         _mm_movehl_ps(held, held))),
-                half);
+            const __m128 index1 =
+                _mm_add_ps(_mm_movelh_ps(scaledSpread(smoothed, held),
+                                         scaledSpread(_mm_movehl_ps(smoothed, smoothed), _mm_movehl_ps(held, held))),
+                           half);
 #endif
             const __m128 index2 = _mm_add_ps(_mm_mul_ps(indexScale, held), half);
             const __m128i top1Reached = _mm_cmpgt_epi32(_mm_cvttps_epi32(_mm_min_ps(index1, indexScale)), belowTop);
@@ -277,8 +278,8 @@ struct GainFilterRecursion {
           boxcarOut2(_mm_set_sd(s.boxcarOut2)),
           minGain(_mm_set_ss(s.minGain)) {}
 
-    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x, float*& quantisedAt, const float*& tap1, const float*& tap2,
-              const float*& tap3) {
+    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x, float*& quantisedAt, const float*& tap1,
+                                     const float*& tap2, const float*& tap3) {
         const __m128 quantised = _mm_load_ss(x.gainLine + gainLineBack + j);
         _mm_store_ss(quantisedAt--, quantised);
         __m128d filtered = _mm_sub_sd(widened(quantised), widened(_mm_load_ss(tap1--)));

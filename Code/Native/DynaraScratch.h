@@ -27,36 +27,36 @@ inline constexpr std::int32_t gainLineBack = maxWindowLookAhead + 4;
 inline std::int32_t paddedCount(std::int32_t count) { return (count + 3) & ~3; }
 
 struct Scratch {
-    float guarded[paddedSubBlock];       // x' of channel 0
-    float guardedRight[paddedSubBlock];  // x' of channel 1
-    float level[paddedSubBlock];         // a
-    float delayed[paddedSubBlock];       // channel 0's input of t samples ago
-    float delayedRight[paddedSubBlock];  // channel 1's input of t samples ago
-    float envelope[paddedSubBlock];      // envelope follower
-    float lawGain[paddedSubBlock];       // g1, the leveler gain law's target
-    float levelerGain[paddedSubBlock];   // gs
-    float levelled[paddedSubBlock];      // L = a * gs
-    float gateHold[paddedSubBlock];      // peak-held level
-    float gate[paddedSubBlock];          // gate factor
+    float guarded[paddedSubBlock];           // x' of channel 0
+    float guardedRight[paddedSubBlock];      // x' of channel 1
+    float level[paddedSubBlock];             // a
+    float delayed[paddedSubBlock];           // channel 0's input of t samples ago
+    float delayedRight[paddedSubBlock];      // channel 1's input of t samples ago
+    float envelope[paddedSubBlock];          // envelope follower
+    float lawGain[paddedSubBlock];           // g1, the leveler gain law's target
+    float levelerGain[paddedSubBlock];       // gs
+    float levelled[paddedSubBlock];          // L = a * gs
+    float gateHold[paddedSubBlock];          // peak-held level
+    float gate[paddedSubBlock];              // gate factor
     float candidateInOrder[paddedSubBlock];  // T, first sample first
     // T again, then its windowed minimum, last sample first (the order of the ring), with room
     // behind for the pyramid values of the samples before the sub-block.
     float candidate[paddedSubBlock + maxWindowLookAhead / 2];
     std::uint32_t firstDraw[paddedSubBlock];   // r1 of each sample
     std::uint32_t secondDraw[paddedSubBlock];  // r2 of each sample
-    float dither0[paddedSubBlock];       // ditherValue0 of each sample
-    float dither1[paddedSubBlock];       // ditherValue1 of each sample
-    float smoothedMin[paddedSubBlock];   // smoothed windowed minimum sm
-    float heldGain[paddedSubBlock];      // release-limited gain v
+    float dither0[paddedSubBlock];             // ditherValue0 of each sample
+    float dither1[paddedSubBlock];             // ditherValue1 of each sample
+    float smoothedMin[paddedSubBlock];         // smoothed windowed minimum sm
+    float heldGain[paddedSubBlock];            // release-limited gain v
     // The quantised gains q in sample order: gainLine[gainLineBack + m] is the one of sample m,
     // for m from -(t + 1) (taken from the ring) to the end of the sub-block.
     float gainLine[gainLineBack + paddedSubBlock];
     alignas(16) double partialSum[paddedSubBlock];  // (widened(q) - tap 1) - tap 2
     alignas(16) double oldestTap[paddedSubBlock];   // tap 3, widened
-    float filteredGain[paddedSubBlock];  // w
-    float appliedGain[paddedSubBlock];   // H
-    float output[paddedSubBlock];        // channel 0's output sample
-    float outputRight[paddedSubBlock];   // channel 1's output sample
+    float filteredGain[paddedSubBlock];             // w
+    float appliedGain[paddedSubBlock];              // H
+    float output[paddedSubBlock];                   // channel 0's output sample
+    float outputRight[paddedSubBlock];              // channel 1's output sample
 };
 
 // Repeats the last value of a per-sample array over the padding of its count.
@@ -78,7 +78,8 @@ inline std::int32_t nextIndex(std::int32_t index, std::int32_t ringLength) {
 // (each one word further back per sample) wraps, calls body(j, run) for each run and leaves the
 // positions where the next sample would find them. A position wraps at most once in a sub-block.
 template <std::size_t K, typename Body>
-[[gnu::always_inline]] inline void forEachRun(std::int32_t count, std::int32_t (&at)[K], std::int32_t ringLength, Body body) {
+[[gnu::always_inline]] inline void forEachRun(std::int32_t count, std::int32_t (&at)[K], std::int32_t ringLength,
+                                              Body body) {
     for (std::int32_t j = 0; j < count;) {
         std::int32_t run = count - j;
         for (std::size_t k = 0; k < K; ++k) run = at[k] + 1 < run ? at[k] + 1 : run;
@@ -94,7 +95,9 @@ template <std::size_t K, typename Body>
 // Copies between sample order and ring order (one word back per sample), four words at a time:
 // to[i] = from[-i], and to[-i] = from[i], for i from 0 to count - 1.
 #if defined(__AVX2__)
-inline __m256 reversed(__m256 words) { return _mm256_permutevar8x32_ps(words, _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+inline __m256 reversed(__m256 words) {
+    return _mm256_permutevar8x32_ps(words, _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
 #endif
 inline void copyFromRingOrder(float* to, const float* from, std::int32_t count) {
     std::int32_t i = 0;

@@ -55,8 +55,8 @@ inline namespace DYNARA_CHAIN_BUILD {
 
 // The held gain of the current sub-block beside the envelope of the next: two independent
 // recursions in one loop. Either count may be 0. Steps 10-12, and 2 and 16 of the next sub-block.
-[[gnu::noinline]] inline void heldGainBesideEnvelope(const Constants& c, State& s, std::int32_t count,
-                                                     Scratch& current, std::int32_t nextCount, Scratch& next) {
+[[gnu::noinline]] inline void heldGainBesideEnvelope(const Constants& c, State& s, std::int32_t count, Scratch& current,
+                                                     std::int32_t nextCount, Scratch& next) {
     HeldGainRecursion held(c, s, count);
     EnvelopeRecursion envelope(c, s);
     const std::int32_t common = count < nextCount ? count : nextCount;

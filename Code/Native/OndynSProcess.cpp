@@ -24,8 +24,8 @@ extern "C" __attribute__((visibility("default"))) void OndynSproc(
     const DynaraCoefBlock* coefs, DynaraStateBlock* states, const ExternalBufferRef* externals) {
     using namespace DynaraChain;
     constexpr bool guard = DynaraTarget::inputGuard;
-    const DynaraFloatMode::ScopedFlushToZero<DynaraTarget::flushToZero> floatMode(
-        DynaraTarget::denormalsAreZero && denormalsAreZeroSupported);
+    const DynaraFloatMode::ScopedFlushToZero<DynaraTarget::flushToZero> floatMode(DynaraTarget::denormalsAreZero &&
+                                                                                  denormalsAreZeroSupported);
 
     *processed = sampleCount;
     if (sampleCount <= 0) return;

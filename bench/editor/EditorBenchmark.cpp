@@ -50,7 +50,8 @@ std::vector<std::vector<float>> movingBlocks() {
     for (int b = 0; b < 16; ++b) {
         const float peak = std::pow(10.0f, (-60.0f + 4.0f * static_cast<float>(b)) / 20.0f);
         std::vector<float> block(1600 * 2);
-        for (int i = 0; i < 1600; ++i) block[2 * i] = block[2 * i + 1] = peak * std::sin(0.0575f * static_cast<float>(i));
+        for (int i = 0; i < 1600; ++i)
+            block[2 * i] = block[2 * i + 1] = peak * std::sin(0.0575f * static_cast<float>(i));
         blocks.push_back(std::move(block));
     }
     return blocks;

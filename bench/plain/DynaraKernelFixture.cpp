@@ -124,8 +124,8 @@ DynaraStateBlock initialState(std::uint32_t seed, std::int32_t lookAhead, double
     put(DynaraState::smoothedMin, 1.0f);
     put(DynaraState::releaseFactor, static_cast<float>(std::pow(kTimeBase, 1.0 / (sampleRate * 0.001))));
     put(DynaraState::heldGain, 1.0f);
-    const double integrator = static_cast<double>(s.boxcarLength2 * s.boxcarLength1) /
-                              static_cast<double>(1 << s.gainShift) * 2147483648.0;
+    const double integrator =
+        static_cast<double>(s.boxcarLength2 * s.boxcarLength1) / static_cast<double>(1 << s.gainShift) * 2147483648.0;
     std::memcpy(&block.words[DynaraState::boxcarOut2], &integrator, 8);
     std::memcpy(&block.words[DynaraState::boxcarOut1], &integrator, 8);
     put(DynaraState::minGain, 1.0f);
@@ -172,8 +172,8 @@ const std::vector<Target>& targets() {
     static const std::vector<Target> all = [] {
         std::vector<Target> rows;
         for (const DynaraKernelTargetRow& row : dynaraKernelTargetRows) {
-            rows.push_back({row.name, {row.inputGuard, row.flushToZero, row.denormalsAreZero},
-                            row.windowsResource[0] != '\0'});
+            rows.push_back(
+                {row.name, {row.inputGuard, row.flushToZero, row.denormalsAreZero}, row.windowsResource[0] != '\0'});
         }
         return rows;
     }();

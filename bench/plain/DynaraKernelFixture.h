@@ -14,7 +14,7 @@ namespace DynaraFixture {
 
 // The block sizes that follow from a look-ahead of t samples.
 struct Sizes {
-    std::int32_t lookAhead;      // t
+    std::int32_t lookAhead;  // t
     std::int32_t lookAheadLog2;
     std::int32_t boxcarLength1;  // d1 = floor(0.422 t + 0.5)
     std::int32_t boxcarLength2;  // m = t + 1 - d1

@@ -17,8 +17,7 @@ std::unique_ptr<HostEditor> HostEditor::open(HostInstance& instance, HostError& 
     HostInstance::ProcessLock lock(instance);
     long result = op.createGUI(&record);
     if (result != 0 || record.gui == nullptr) {
-        error = {HostError::pluginRefused, result,
-                 "the plug-in has no editor for this instance" + codeText(result)};
+        error = {HostError::pluginRefused, result, "the plug-in has no editor for this instance" + codeText(result)};
         return nullptr;
     }
     result = op.initGUI(&record);

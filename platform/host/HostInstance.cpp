@@ -27,9 +27,9 @@ struct MeterName {
     const char* shown;
 };
 constexpr MeterName meterNames[] = {
-    {"PARAM_OUT_VU_L", "output peak left"},   {"PARAM_OUT_VU_R", "output peak right"},
-    {"PARAM_ATTN", "attenuation"},            {"PARAM_LEVELER_ATTN", "leveler attenuation"},
-    {"PARAM_ENERGY", "gate energy"},          {"PARAM_LL_VU", "low-level meter"},
+    {"PARAM_OUT_VU_L", "output peak left"}, {"PARAM_OUT_VU_R", "output peak right"},
+    {"PARAM_ATTN", "attenuation"},          {"PARAM_LEVELER_ATTN", "leveler attenuation"},
+    {"PARAM_ENERGY", "gate energy"},        {"PARAM_LL_VU", "low-level meter"},
     {"PARAM_HL_VU", "high-level meter"},
 };
 
@@ -243,13 +243,20 @@ constexpr unsigned stateChunk = 0;
 
 std::string setupFault(long code) {
     switch (code) {
-        case kOrvantaDataTruncated: return "the setups file is cut short";
-        case kOrvantaDataOversized: return "the setups file has bytes beyond its end";
-        case kOrvantaDataBadMagic: return "the file holds no setups of this plug-in";
-        case kOrvantaDataBadVersion: return "the setups file is of a format version this plug-in does not read";
-        case kOrvantaDataCorrupt: return "the setups file is damaged (its checksum or values do not hold)";
-        case kOrvantaDataMismatch: return "the setups file was saved by another edition of the plug-in";
-        default: return "the plug-in refused the setups";
+        case kOrvantaDataTruncated:
+            return "the setups file is cut short";
+        case kOrvantaDataOversized:
+            return "the setups file has bytes beyond its end";
+        case kOrvantaDataBadMagic:
+            return "the file holds no setups of this plug-in";
+        case kOrvantaDataBadVersion:
+            return "the setups file is of a format version this plug-in does not read";
+        case kOrvantaDataCorrupt:
+            return "the setups file is damaged (its checksum or values do not hold)";
+        case kOrvantaDataMismatch:
+            return "the setups file was saved by another edition of the plug-in";
+        default:
+            return "the plug-in refused the setups";
     }
 }
 }  // namespace
@@ -355,7 +362,8 @@ std::vector<std::string> HostInstance::presetNames() const {
     const CPresetsManager* presets = algorithm.GetPresetsManager();
     if (presets == nullptr) return names;
     for (unsigned long i = 0; i < presets->GetNumPresetsFor(algorithm); ++i) {
-        if (const CPresetInfo* preset = presets->GetPresetFor(algorithm, i)) names.push_back(preset->GetPresetName().c_str());
+        if (const CPresetInfo* preset = presets->GetPresetFor(algorithm, i))
+            names.push_back(preset->GetPresetName().c_str());
     }
     return names;
 }
@@ -374,7 +382,8 @@ bool HostInstance::loadPreset(const std::string& name, HostError& error) {
         return false;
     }
     if (result != 0) {
-        error = {HostError::pluginRefused, result, "the plug-in could not load the preset \"" + name + "\"" + codeText(result)};
+        error = {HostError::pluginRefused, result,
+                 "the plug-in could not load the preset \"" + name + "\"" + codeText(result)};
         return false;
     }
     return true;

@@ -17,13 +17,13 @@ namespace dynara::host {
 // A parameter as the plug-in's parameter list defines it.
 struct ParameterInfo {
     unsigned long index = 0;
-    std::string name;      // "PARAM_OUTPUT_GAIN"
-    std::string label;     // "Gain"
-    std::string units;     // "dB", "ms" or empty
-    std::string scaleType; // "DynaraScale", "linear", "logarithmic", "toggle"
+    std::string name;       // "PARAM_OUTPUT_GAIN"
+    std::string label;      // "Gain"
+    std::string units;      // "dB", "ms" or empty
+    std::string scaleType;  // "DynaraScale", "linear", "logarithmic", "toggle"
     double minimum = 0.0;
     double maximum = 0.0;
-    bool savable = true;   // false for the meters, which presets leave out
+    bool savable = true;  // false for the meters, which presets leave out
 };
 
 // One meter as the plug-in shows it: the meter parameter's position (0 to 1000) and its hold
@@ -37,8 +37,16 @@ struct MeterReading {
 
 // What went wrong, for a one-line message; `code` is the plug-in's result code where it gave one.
 struct HostError {
-    enum Kind { none, pluginRefused, noProcessCode, unknownPreset, unknownParameter, valueOutOfRange, processFailed,
-                badSetups };
+    enum Kind {
+        none,
+        pluginRefused,
+        noProcessCode,
+        unknownPreset,
+        unknownParameter,
+        valueOutOfRange,
+        processFailed,
+        badSetups
+    };
     Kind kind = none;
     long code = 0;
     std::string message;

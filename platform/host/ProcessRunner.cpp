@@ -29,8 +29,7 @@ long ProcessRunner::execCallback(long selector, long refCon, void* a, void* b, v
         case kOrvantaExecDeliverBuffers:
             return runner->deliverBuffers(static_cast<const BUFFER_HEADER*>(a));
         case kOrvantaExecReadStateWords:
-            return runner->readStateWords(static_cast<OrvantaExecWordRequest*>(a),
-                                          reinterpret_cast<std::intptr_t>(b));
+            return runner->readStateWords(static_cast<OrvantaExecWordRequest*>(a), reinterpret_cast<std::intptr_t>(b));
         case kOrvantaExecSetMute:
             return runner->setMute(reinterpret_cast<std::intptr_t>(a) != 0);
         case kOrvantaExecReleaseProcessCode:
@@ -62,7 +61,8 @@ long ProcessRunner::loadProcessCode(const OrvantaExecProcessCode& code) {
         return static_cast<long>(kOrvantaExecLoadFailed);
     };
     if (code.isNative == 0) return fail("signal-processor code cannot run on this host");
-    if (code.wordSize != static_cast<int>(sizeof(std::uint32_t))) return fail("the process code's word size is not 4 bytes");
+    if (code.wordSize != static_cast<int>(sizeof(std::uint32_t)))
+        return fail("the process code's word size is not 4 bytes");
     if (code.inputs < 1 || code.inputs > 2 || code.outputs != code.inputs) {
         return fail("the process code's channel layout (" + std::to_string(code.inputs) + " in, " +
                     std::to_string(code.outputs) + " out) is not mono or stereo");

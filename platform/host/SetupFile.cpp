@@ -11,7 +11,7 @@ namespace dynara::host {
 namespace {
 // A state chunk is under a kilobyte; anything far larger is not one.
 constexpr std::streamoff largestSetupFile = 1 << 20;
-}
+}  // namespace
 
 bool writeSetupFile(HostInstance& instance, const std::string& path, HostError& error) {
     std::vector<char> bytes;

@@ -24,31 +24,31 @@ class CXMLElement;
 
 class OR_EXPORT CPresetsManager {
 public:
-  CPresetsManager();
-  ~CPresetsManager();
-  CPresetsManager(const CPresetsManager&) = delete;
-  CPresetsManager& operator=(const CPresetsManager&) = delete;
+    CPresetsManager();
+    ~CPresetsManager();
+    CPresetsManager(const CPresetsManager&) = delete;
+    CPresetsManager& operator=(const CPresetsManager&) = delete;
 
-  // Replaces the presets with those of the element. On failure nothing changes and the result
-  // is kOrvantaXMLUnexpected or kOrvantaBadDefinition, with `error` saying why.
-  long ReadFromXML(const orXML::CXMLElement& root, std::string* error = nullptr);
+    // Replaces the presets with those of the element. On failure nothing changes and the result
+    // is kOrvantaXMLUnexpected or kOrvantaBadDefinition, with `error` saying why.
+    long ReadFromXML(const orXML::CXMLElement& root, std::string* error = nullptr);
 
-  // Every preset read, in document order; a stored value that the preset does not give is NaN.
-  unsigned long GetNumPresets() const { return static_cast<unsigned long>(presets.size()); }
-  const CPresetInfo* GetPreset(unsigned long index) const;
+    // Every preset read, in document order; a stored value that the preset does not give is NaN.
+    unsigned long GetNumPresets() const { return static_cast<unsigned long>(presets.size()); }
+    const CPresetInfo* GetPreset(unsigned long index) const;
 
-  // The presets that the algorithm accepts (its QueryPresetFilter: those of its algorithm
-  // type), counted and addressed in document order.
-  unsigned long GetNumPresetsFor(cALGORITHM& algorithm) const;
-  const CPresetInfo* GetPresetFor(cALGORITHM& algorithm, unsigned long index) const;
+    // The presets that the algorithm accepts (its QueryPresetFilter: those of its algorithm
+    // type), counted and addressed in document order.
+    unsigned long GetNumPresetsFor(cALGORITHM& algorithm) const;
+    const CPresetInfo* GetPresetFor(cALGORITHM& algorithm, unsigned long index) const;
 
-  // Loads the index-th accepted preset, or the accepted preset of that exact name, into the
-  // active setup. Result 0, kOrvantaBadIndex (no such preset) or the hook's code.
-  long LoadPreset(cALGORITHM& algorithm, unsigned long index) const;
-  long LoadPreset(cALGORITHM& algorithm, const char* name) const;
+    // Loads the index-th accepted preset, or the accepted preset of that exact name, into the
+    // active setup. Result 0, kOrvantaBadIndex (no such preset) or the hook's code.
+    long LoadPreset(cALGORITHM& algorithm, unsigned long index) const;
+    long LoadPreset(cALGORITHM& algorithm, const char* name) const;
 
 private:
-  long Apply(cALGORITHM& algorithm, const CPresetInfo& preset) const;
+    long Apply(cALGORITHM& algorithm, const CPresetInfo& preset) const;
 
-  std::vector<std::unique_ptr<CPresetInfo>> presets;
+    std::vector<std::unique_ptr<CPresetInfo>> presets;
 };

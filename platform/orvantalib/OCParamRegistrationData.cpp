@@ -36,16 +36,16 @@ constexpr int kOptionModifier = 2;  // the option key's place among the event's 
 }
 
 bool OCParamRegistrationData::IsRegisteredToType(ERegisterType type, bool* keyModifiers) const {
-  if (type < eRegisterValue || type >= eNumRegisterTypes) return false;
-  if (((registerFlags >> type) & 1ul) == 0) return false;
-  if (type == eRegisterOptionReset) return keyModifiers != nullptr && keyModifiers[kOptionModifier];
-  return true;
+    if (type < eRegisterValue || type >= eNumRegisterTypes) return false;
+    if (((registerFlags >> type) & 1ul) == 0) return false;
+    if (type == eRegisterOptionReset) return keyModifiers != nullptr && keyModifiers[kOptionModifier];
+    return true;
 }
 
 void OCParamRegistrationData::SetBitmapWin(OURect<short> rect) {
-  imageRect = rect;
-  if (rect.IsEmpty())
-    registerFlags &= ~(1ul << eRegisterImage);
-  else
-    registerFlags |= 1ul << eRegisterImage;
+    imageRect = rect;
+    if (rect.IsEmpty())
+        registerFlags &= ~(1ul << eRegisterImage);
+    else
+        registerFlags |= 1ul << eRegisterImage;
 }

@@ -8,15 +8,15 @@ OCStPath::OCStPath() {}
 OCStPath::OCStPath(const char* path) : text(path != nullptr ? path : "") {}
 
 OCStPath::OCStPath(const OCStPath& base, const char* relative) : text(base.text) {
-  if (relative == nullptr || *relative == '\0') return;
-  if (!text.empty() && text.back() != '/') text += '/';
-  if (!text.empty() && *relative == '/') ++relative;  // one separator between the parts
-  text += relative;
+    if (relative == nullptr || *relative == '\0') return;
+    if (!text.empty() && text.back() != '/') text += '/';
+    if (!text.empty() && *relative == '/') ++relative;  // one separator between the parts
+    text += relative;
 }
 
 OCStPath& OCStPath::operator=(const OCStPath& other) {
-  text = other.text;
-  return *this;
+    text = other.text;
+    return *this;
 }
 
 OCStPath::~OCStPath() {}

@@ -6,8 +6,8 @@
 namespace {
 
 struct ErrorText {
-  long code;
-  const char* text;
+    long code;
+    const char* text;
 };
 
 constexpr ErrorText kTexts[] = {
@@ -47,8 +47,8 @@ constexpr ErrorText kTexts[] = {
 }  // namespace
 
 char* OTErrName(long error) {
-  for (const ErrorText& entry : kTexts)
-    if (entry.code == error) return const_cast<char*>(entry.text);
-  static char unknown[] = "unknown error";
-  return unknown;
+    for (const ErrorText& entry : kTexts)
+        if (entry.code == error) return const_cast<char*>(entry.text);
+    static char unknown[] = "unknown error";
+    return unknown;
 }

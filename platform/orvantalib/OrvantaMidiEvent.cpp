@@ -3,16 +3,15 @@
 
 namespace orMIDI {
 
-OrvantaMidiEvent::OrvantaMidiEvent()
-    : status(0), timeStamp(0), eventType(0), port(0), eventData{0, 0, 0, 0} {}
+OrvantaMidiEvent::OrvantaMidiEvent() : status(0), timeStamp(0), eventType(0), port(0), eventData{0, 0, 0, 0} {}
 
-OrvantaMidiEvent::OrvantaMidiEvent(unsigned long stamp, unsigned long type,
-                                   const unsigned char (&data)[4])
-    : status(0), timeStamp(stamp), eventType(type), port(0),
-      eventData{data[0], data[1], data[2], data[3]} {}
+OrvantaMidiEvent::OrvantaMidiEvent(unsigned long stamp, unsigned long type, const unsigned char (&data)[4])
+    : status(0), timeStamp(stamp), eventType(type), port(0), eventData{data[0], data[1], data[2], data[3]} {}
 
 OrvantaMidiEvent::OrvantaMidiEvent(const OrvantaMidiEvent& other)
-    : status(other.status), timeStamp(other.timeStamp), eventType(other.eventType),
+    : status(other.status),
+      timeStamp(other.timeStamp),
+      eventType(other.eventType),
       port(other.port),
       eventData{other.eventData[0], other.eventData[1], other.eventData[2], other.eventData[3]} {}
 

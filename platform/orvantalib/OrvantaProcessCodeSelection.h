@@ -20,10 +20,10 @@
 namespace orvanta {
 
 struct ProcessCodeSelection {
-  CProcCodeDesc descriptor;
-  long states = 0;  // state words (States), 0 when no description gives them
-  long coefs = 0;   // coefficient words of one setup (Coefs)
-  int applied = 0;  // number of descriptions applied
+    CProcCodeDesc descriptor;
+    long states = 0;  // state words (States), 0 when no description gives them
+    long coefs = 0;   // coefficient words of one setup (Coefs)
+    int applied = 0;  // number of descriptions applied
 };
 
 // The host process types of the descriptions' thng lists.

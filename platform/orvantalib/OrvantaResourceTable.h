@@ -11,15 +11,15 @@ namespace orvanta {
 
 // The ELF note that carries the table: owner name and note type.
 inline constexpr char kResourceNoteName[] = "Orvanta";
-inline constexpr std::uint32_t kResourceNoteType = 0x4F525354;  // 'ORST'
+inline constexpr std::uint32_t kResourceNoteType = 0x4F525354;    // 'ORST'
 inline constexpr std::uint32_t kResourceTableMagic = 0x4F525652;  // 'ORVR'
 inline constexpr std::uint32_t kResourceTableVersion = 1;
 
 struct ResourceEntry {
-  std::uint32_t type;  // four-character code, first character in the most significant byte
-  std::int32_t id;
-  const std::uint8_t* data;
-  std::uint32_t size;
+    std::uint32_t type;  // four-character code, first character in the most significant byte
+    std::int32_t id;
+    const std::uint8_t* data;
+    std::uint32_t size;
 };
 
 // Checks a table's bytes and lists its entries; `out` is left empty on failure. Returns 0 or

@@ -27,8 +27,8 @@ void EncodeRecord(std::uint32_t magic, const std::vector<sCONTROL_PARAM>& params
                   int setupCount, std::uint32_t tag, unsigned char* out);
 
 struct DecodedRecord {
-  std::uint32_t tag = 0;
-  std::vector<double> values;  // per setup, per parameter: state then real-world value
+    std::uint32_t tag = 0;
+    std::vector<double> values;  // per setup, per parameter: state then real-world value
 };
 
 // Checks `size` bytes as a record of `magic` with `setupCount` setups for `params`. Returns 0 or

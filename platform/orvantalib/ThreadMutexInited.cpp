@@ -11,9 +11,9 @@ namespace orThread {
 namespace {
 
 struct LockState {
-  std::mutex guard;
-  std::condition_variable freed;
-  bool held = false;
+    std::mutex guard;
+    std::condition_variable freed;
+    bool held = false;
 };
 
 LockState* State(std::uintptr_t handle) { return reinterpret_cast<LockState*>(handle); }
@@ -25,30 +25,30 @@ ThreadMutexInited::ThreadMutexInited() : handle(reinterpret_cast<std::uintptr_t>
 ThreadMutexInited::~ThreadMutexInited() { delete State(handle); }
 
 void ThreadMutexInited::obtain() {
-  LockState* state = State(handle);
-  if (state == nullptr) return;
-  std::unique_lock<std::mutex> lock(state->guard);
-  state->freed.wait(lock, [state] { return !state->held; });
-  state->held = true;
+    LockState* state = State(handle);
+    if (state == nullptr) return;
+    std::unique_lock<std::mutex> lock(state->guard);
+    state->freed.wait(lock, [state] { return !state->held; });
+    state->held = true;
 }
 
 void ThreadMutexInited::release() {
-  LockState* state = State(handle);
-  if (state == nullptr) return;
-  {
-    std::lock_guard<std::mutex> lock(state->guard);
-    state->held = false;
-  }
-  state->freed.notify_one();
+    LockState* state = State(handle);
+    if (state == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(state->guard);
+        state->held = false;
+    }
+    state->freed.notify_one();
 }
 
 bool ThreadMutexInited::tryobtain() {
-  LockState* state = State(handle);
-  if (state == nullptr) return false;
-  std::lock_guard<std::mutex> lock(state->guard);
-  if (state->held) return false;
-  state->held = true;
-  return true;
+    LockState* state = State(handle);
+    if (state == nullptr) return false;
+    std::lock_guard<std::mutex> lock(state->guard);
+    if (state->held) return false;
+    state->held = true;
+    return true;
 }
 
 }  // namespace orThread

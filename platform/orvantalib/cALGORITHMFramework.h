@@ -14,55 +14,55 @@
 #include <vector>
 
 struct cALGORITHM::FrameworkState {
-  bool finishCreateDone = false;
+    bool finishCreateDone = false;
 
-  // From the algorithm records.
-  OCFourCC algType = 0;
-  OCFixedString<63> algName;
-  OCFixedString<63> pluginName;
+    // From the algorithm records.
+    OCFourCC algType = 0;
+    OCFixedString<63> algName;
+    OCFixedString<63> pluginName;
 
-  // The process code chosen for the component and host kind.
-  orvanta::ProcessCodeSelection selection;
-  bool processCodeReady = false;  // InitProcessCode has run for the current sample rate
-  bool dataReady = false;         // InitData has run since
-  bool muted = false;
-  const void* image = nullptr;    // the process-code image handed to the runner
-  std::uint32_t imageSize = 0;
-  OCFourCC imageType = 0;
-  std::int32_t imageID = 0;
+    // The process code chosen for the component and host kind.
+    orvanta::ProcessCodeSelection selection;
+    bool processCodeReady = false;  // InitProcessCode has run for the current sample rate
+    bool dataReady = false;         // InitData has run since
+    bool muted = false;
+    const void* image = nullptr;  // the process-code image handed to the runner
+    std::uint32_t imageSize = 0;
+    OCFourCC imageType = 0;
+    std::int32_t imageID = 0;
 
-  // Per setup, the coefficient block and the bypass block (coefsNum words each).
-  std::vector<char> coefBlocks[kNumPluginSetups];
-  std::vector<char> bypassBlocks[kNumPluginSetups];
+    // Per setup, the coefficient block and the bypass block (coefsNum words each).
+    std::vector<char> coefBlocks[kNumPluginSetups];
+    std::vector<char> bypassBlocks[kNumPluginSetups];
 
-  // The external buffers' records, and the framework's copy of their words.
-  std::vector<sEXT_BUFF> externals;
-  std::vector<std::vector<char>> externalWords;
+    // The external buffers' records, and the framework's copy of their words.
+    std::vector<sEXT_BUFF> externals;
+    std::vector<std::vector<char>> externalWords;
 
-  // Every buffer NewBuffer made since the last operation that hands out buffers; freed when the
-  // next such operation starts and when the algorithm goes.
-  struct OwnedBuffer {
-    BUFFER_HEADER header;
-    std::vector<char> words;
-  };
-  std::vector<std::unique_ptr<OwnedBuffer>> buffers;
+    // Every buffer NewBuffer made since the last operation that hands out buffers; freed when the
+    // next such operation starts and when the algorithm goes.
+    struct OwnedBuffer {
+        BUFFER_HEADER header;
+        std::vector<char> words;
+    };
+    std::vector<std::unique_ptr<OwnedBuffer>> buffers;
 
-  // Per parameter index, the real-world values beyond its scale that a load keeps
-  // (AllowRealWorldSpan), as low and high.
-  std::map<unsigned long, std::pair<double, double>> allowedSpans;
+    // Per parameter index, the real-world values beyond its scale that a load keeps
+    // (AllowRealWorldSpan), as low and high.
+    std::map<unsigned long, std::pair<double, double>> allowedSpans;
 
-  std::vector<long> portStatus;  // inputs, then outputs
-  CPresetsManager presets;
-  COrvantaInfo info;
-  bool hasInfo = false;
-  OCAlgorithmBroadcaster broadcaster;
+    std::vector<long> portStatus;  // inputs, then outputs
+    CPresetsManager presets;
+    COrvantaInfo info;
+    bool hasInfo = false;
+    OCAlgorithmBroadcaster broadcaster;
 };
 
 namespace orvanta {
 
 // Reaches an algorithm's framework state from OrvantaLib code outside the class.
 struct AlgorithmAccess : cALGORITHM {
-  static FrameworkState* Of(cALGORITHM& algorithm) { return algorithm.*(&AlgorithmAccess::framework); }
+    static FrameworkState* Of(cALGORITHM& algorithm) { return algorithm.*(&AlgorithmAccess::framework); }
 };
 
 // Where a real-world value loaded into parameter `index` of the algorithm lands: the value

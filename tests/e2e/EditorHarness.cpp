@@ -96,7 +96,8 @@ OURect<short> EditorHarness::thumbOf(const char* name) {
 
 OCPoint2D<short> EditorHarness::centreOf(const char* name) {
     const OURect<short> rect = thumbOf(name);
-    return OCPoint2D<short>(static_cast<short>((rect.left + rect.right) / 2), static_cast<short>((rect.top + rect.bottom) / 2));
+    return OCPoint2D<short>(static_cast<short>((rect.left + rect.right) / 2),
+                            static_cast<short>((rect.top + rect.bottom) / 2));
 }
 
 void EditorHarness::process(const std::vector<float>& signal) {

@@ -69,7 +69,8 @@ bool ShowsOpaquePixels(EditorHarness& editor, const OrvantaImage& image, OCPoint
 const OURect<short> kThumbText(4, 10, 18, 49);
 
 OURect<short> Shifted(const OURect<short>& rect, int dy) {
-    return OURect<short>(static_cast<short>(rect.top + dy), rect.left, static_cast<short>(rect.bottom + dy), rect.right);
+    return OURect<short>(static_cast<short>(rect.top + dy), rect.left, static_cast<short>(rect.bottom + dy),
+                         rect.right);
 }
 
 struct EditorLayoutCase {
@@ -91,7 +92,8 @@ TEST_P(EditorLayouts, BuildsTheLayoutsControlsInDrawingOrderAtTheViewSize) {
 
     std::vector<std::string> names;
     for (cControl_X* control : editor.layout().DrawingOrder())
-        if (std::strcmp(control->GetTypeName().c_str(), "ToolButton") != 0) names.push_back(control->GetControlName().c_str());
+        if (std::strcmp(control->GetTypeName().c_str(), "ToolButton") != 0)
+            names.push_back(control->GetControlName().c_str());
     EXPECT_EQ(names, expected.drawingOrder);
     EXPECT_EQ(editor.layout().FindControl("Output Gain")->GetDrawableRect(), expected.outputGain);
     editor.save(std::string("default-") + expected.subComponent);
@@ -109,17 +111,16 @@ TEST_P(EditorLayouts, BuildsTheLayoutsControlsInDrawingOrderAtTheViewSize) {
     EXPECT_TRUE(ShowsOpaquePixels(editor, *thumb, at.TopLeft(), kThumbText));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editors, EditorLayouts,
-    ::testing::Values(EditorLayoutCase{"RI2S",
-                                       {"LLVU", "HLVU", "Out VU Left", "Out VU Right", "Clip Left", "Clip Right",
-                                        "Low Level", "High Level", "Output Gain"},
-                                       OURect<short>(60, 257, 245, 316)},
-                      EditorLayoutCase{"RI2M",
-                                       {"LLVU", "HLVU", "Out VU Left", "Clip Mono", "Low Level", "High Level",
-                                        "Output Gain"},
-                                       OURect<short>(60, 273, 245, 328)}),
-    [](const auto& test) { return std::string(test.param.subComponent); });
+INSTANTIATE_TEST_SUITE_P(Editors, EditorLayouts,
+                         ::testing::Values(EditorLayoutCase{"RI2S",
+                                                            {"LLVU", "HLVU", "Out VU Left", "Out VU Right", "Clip Left",
+                                                             "Clip Right", "Low Level", "High Level", "Output Gain"},
+                                                            OURect<short>(60, 257, 245, 316)},
+                                           EditorLayoutCase{"RI2M",
+                                                            {"LLVU", "HLVU", "Out VU Left", "Clip Mono", "Low Level",
+                                                             "High Level", "Output Gain"},
+                                                            OURect<short>(60, 273, 245, 328)}),
+                         [](const auto& test) { return std::string(test.param.subComponent); });
 
 TEST(Editor, DraggingOutputGainChangesTheParameterTheProcessCodeTheThumbAndItsText) {
     EditorHarness editor("RI2S");
@@ -364,11 +365,14 @@ TEST(Editor, SliderWithToggleIsDrawnAndHitTested) {
         "<ToggleRect bottom=\"12\" left=\"3\" right=\"23\" top=\"2\"/>"
         "<Dependents><Control Name=\"Lamp\"/></Dependents>"
         "<ImageList><Selection><Image ResID=\"5521\" Type=\"Idle\"/></Selection></ImageList>"
-        "<ParameterList><Param Name=\"PARAM_LOW_GAIN\"><RegisterType>MouseVertical</RegisterType></Param></ParameterList>"
+        "<ParameterList><Param "
+        "Name=\"PARAM_LOW_GAIN\"><RegisterType>MouseVertical</RegisterType></Param></ParameterList>"
         "</cCONTROLLER>"
-        "<cCONTROLLER Name=\"Lamp\"><Class Type=\"Toggle\"/><ControlRect bottom=\"10\" left=\"0\" right=\"20\" top=\"0\"/>"
+        "<cCONTROLLER Name=\"Lamp\"><Class Type=\"Toggle\"/><ControlRect bottom=\"10\" left=\"0\" right=\"20\" "
+        "top=\"0\"/>"
         "<ParameterList><Param Name=\"PARAM_OUT_VU_L\"><RegisterType>MouseDown</RegisterType>"
-        "<BitmapWin Type=\"AlgBitmap\"><ImageList><Image ResID=\"5301\"/><Image ResID=\"5300\"/></ImageList></BitmapWin>"
+        "<BitmapWin Type=\"AlgBitmap\"><ImageList><Image ResID=\"5301\"/><Image "
+        "ResID=\"5300\"/></ImageList></BitmapWin>"
         "</Param></ParameterList></cCONTROLLER>"
         "</Control_List></GUITree>";
     PluginInstance& record = editor.instance().record();

@@ -78,9 +78,8 @@ TEST_F(EditorTool, SnapshotAfterInputsAndSetupsThatRenderUses) {
     writeAudio(folder_.path("in.wav"), bursts(48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2.0, -30.0));
     const RenderRun reference = runRender({folder_.path("in.wav"), folder_.path("reference.wav")}, folder_.root());
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
-    const RenderRun withSetup =
-        runRender({"--setup", folder_.path("tuned.setup"), folder_.path("in.wav"), folder_.path("tuned.wav")},
-                  folder_.root());
+    const RenderRun withSetup = runRender(
+        {"--setup", folder_.path("tuned.setup"), folder_.path("in.wav"), folder_.path("tuned.wav")}, folder_.root());
     ASSERT_EQ(withSetup.exitCode, 0) << withSetup.err;
     const Audio loud = readAudio(folder_.path("reference.wav"));
     const Audio quiet = readAudio(folder_.path("tuned.wav"));
@@ -88,10 +87,9 @@ TEST_F(EditorTool, SnapshotAfterInputsAndSetupsThatRenderUses) {
 
     // Starting from the saved setups shows the tuned editor again (below the tool bar, where
     // Undo is lit only in the run that made the change).
-    const RenderRun reopened =
-        runEditor({"--setup", folder_.path("tuned.setup"), "--snapshot", folder_.path("reopened.png"), "--input",
-                   "click:Output Gain"},
-                  folder_.root());
+    const RenderRun reopened = runEditor({"--setup", folder_.path("tuned.setup"), "--snapshot",
+                                          folder_.path("reopened.png"), "--input", "click:Output Gain"},
+                                         folder_.root());
     ASSERT_EQ(reopened.exitCode, 0) << reopened.err;
     const std::vector<std::uint32_t> again = readPicture(folder_.path("reopened.png")).pixels;
     ASSERT_EQ(again.size(), after.pixels.size());
@@ -176,16 +174,17 @@ TEST_F(EditorTool, RealWindowUnderSyntheticInputShowsWhatTheSnapshotShows) {
     std::string display = ":";  // appended, not concatenated: GCC 12 at -O3 warns falsely on ":" + string
     display += std::to_string(90 + ::getpid() % 500);
     const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-    Child server({"/usr/bin/Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, folder_.path("xvfb.out"));
+    Child server({"/usr/bin/Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"},
+                 folder_.path("xvfb.out"));
     ASSERT_TRUE(server.started());
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(socket); })) << "Xvfb did not start on " << display;
 
-    Child editor({DYNARA_EDITOR_PATH, "--plugin", DYNARA_PLUGIN_PATH, "--display", display}, folder_.path("editor.out"));
+    Child editor({DYNARA_EDITOR_PATH, "--plugin", DYNARA_PLUGIN_PATH, "--display", display},
+                 folder_.path("editor.out"));
     ASSERT_TRUE(editor.started());
     unsigned long window = 0;
-    ASSERT_TRUE(waitFor([&] {
-        return std::sscanf(slurp(folder_.path("editor.out")).c_str(), "editor window 0x%lx", &window) == 1;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return std::sscanf(slurp(folder_.path("editor.out")).c_str(), "editor window 0x%lx", &window) == 1; }));
 
     Display* x = XOpenDisplay(display.c_str());
     ASSERT_NE(x, nullptr);
@@ -212,10 +211,10 @@ TEST_F(EditorTool, RealWindowUnderSyntheticInputShowsWhatTheSnapshotShows) {
     for (int notch = 0; notch < 3; ++notch) press(Button4);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // several idles
 
-    const RenderRun reference = runEditor({"--snapshot", folder_.path("same.png"), "--input", "click:130,9",
-                                           "--input", "hover:193,70", "--input", "wheel:193,70:1", "--input",
-                                           "wheel:193,70:1", "--input", "wheel:193,70:1"},
-                                          folder_.root());
+    const RenderRun reference =
+        runEditor({"--snapshot", folder_.path("same.png"), "--input", "click:130,9", "--input", "hover:193,70",
+                   "--input", "wheel:193,70:1", "--input", "wheel:193,70:1", "--input", "wheel:193,70:1"},
+                  folder_.root());
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
     const Picture expected = readPicture(folder_.path("same.png"));
     ASSERT_EQ(expected.width, 361);

@@ -158,8 +158,8 @@ TEST_F(HostShell, RefreshesTheMetersBetweenBlocksAsTheyFallDue) {
         }
         const float peakWord = floatWord(instance->runner().stateWord(DynaraState::peak0).value());
         EXPECT_EQ(peakWord == -1.0f, c.refreshedLast) << c.what;
-        EXPECT_EQ(instance->meters().front().holdDb > -20.0, c.refreshed) << c.what << ": "
-                                                                         << instance->meters().front().holdDb;
+        EXPECT_EQ(instance->meters().front().holdDb > -20.0, c.refreshed)
+            << c.what << ": " << instance->meters().front().holdDb;
     }
 }
 
@@ -208,12 +208,9 @@ TEST_F(HostShell, ReadersWaitForTheProcessLockThatGuardsEveryChange) {
     ASSERT_EQ(op.processFunctionLock(&instance->record(), true), 0);
     std::atomic<int> done{0};
     const std::vector<std::function<void()>> readers = {
-        [&] { instance->parameters(); },
-        [&] { instance->findParameter("PARAM_OUTPUT_GAIN"); },
-        [&] { instance->parameterValue(7); },
-        [&] { instance->meters(); },
-        [&] { instance->activeSetup(); },
-        [&] { instance->latency(); },
+        [&] { instance->parameters(); },      [&] { instance->findParameter("PARAM_OUTPUT_GAIN"); },
+        [&] { instance->parameterValue(7); }, [&] { instance->meters(); },
+        [&] { instance->activeSetup(); },     [&] { instance->latency(); },
     };
     std::vector<std::thread> threads;
     for (const auto& reader : readers) {

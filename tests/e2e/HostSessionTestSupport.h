@@ -66,7 +66,8 @@ inline double ValueAt(const std::vector<char>& record, std::size_t offset) {
 inline void PutValue(std::vector<char>& record, std::size_t offset, double value) {
     std::memcpy(&record[offset], &value, sizeof value);
     std::uint32_t sum = 2166136261u;
-    for (std::size_t i = kHeaderBytes; i < record.size(); ++i) sum = (sum ^ static_cast<unsigned char>(record[i])) * 16777619u;
+    for (std::size_t i = kHeaderBytes; i < record.size(); ++i)
+        sum = (sum ^ static_cast<unsigned char>(record[i])) * 16777619u;
     std::memcpy(&record[28], &sum, sizeof sum);
 }
 

@@ -73,8 +73,8 @@ struct Blocks {
         states.assign(channels == 1 ? DynaraState::monoCount : DynaraState::stereoCount, 0u);
         std::uint32_t* s = states.data();
         storeInt(s, DynaraState::ditherSeed, 12345);
-        for (int word : {DynaraState::levelerGain, DynaraState::smoothedMin, DynaraState::heldGain,
-                         DynaraState::minGain}) {
+        for (int word :
+             {DynaraState::levelerGain, DynaraState::smoothedMin, DynaraState::heldGain, DynaraState::minGain}) {
             storeFloat(s, word, 1.0f);
         }
         storeFloat(s, DynaraState::releaseFactor, 0.97938f);
@@ -144,13 +144,12 @@ std::vector<float> testSignal(int frames, int channels) {
 }
 
 // The same blocks run by calling the library directly, as one plain call per block.
-std::vector<float> runDirectly(const std::string& library, int channels, const std::vector<float>& input,
-                               int blockSize, Blocks& blocks) {
+std::vector<float> runDirectly(const std::string& library, int channels, const std::vector<float>& input, int blockSize,
+                               Blocks& blocks) {
     const std::string path = std::string(DYNARA_KERNEL_DIR) + "/" + library + ".so";
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     EXPECT_NE(handle, nullptr);
-    auto function = reinterpret_cast<DynaraProcessFunction>(
-        dlsym(handle, channels == 1 ? "OndynMproc" : "OndynSproc"));
+    auto function = reinterpret_cast<DynaraProcessFunction>(dlsym(handle, channels == 1 ? "OndynMproc" : "OndynSproc"));
     std::vector<float> output(input.size());
     ExternalBufferRef externals[2]{};
     externals[0].data = blocks.work.data();
@@ -209,7 +208,8 @@ TEST_P(RunnerAgainstLibrary, GivesTheLibrarysOutputAndStateBitForBit) {
     for (float sample : output) loudest = std::max(loudest, std::fabs(sample));
     EXPECT_GT(loudest, 0.01f) << "the comparison must not be between two silences";
     for (int word = 0; word < static_cast<int>(direct.states.size()); ++word) {
-        EXPECT_EQ(runner.stateWord(word).value(), direct.states[static_cast<std::size_t>(word)]) << "state word " << word;
+        EXPECT_EQ(runner.stateWord(word).value(), direct.states[static_cast<std::size_t>(word)])
+            << "state word " << word;
     }
 }
 
@@ -242,10 +242,8 @@ TEST_F(LoadedRunner, RefusesAChainWithOneBadBufferAndAppliesNoneOfIt) {
         std::vector<std::uint32_t>* words;
     };
     for (const Case& bad : {Case{"past the coefficient block", 1, DynaraCoef::count - 1, &gain},
-                            Case{"longer than the block", 1, 0, &tooLong},
-                            Case{"negative position", 0, -1, &gain},
-                            Case{"no such external buffer", 500, 2, &gain},
-                            Case{"unknown type", 7, 0, &gain}}) {
+                            Case{"longer than the block", 1, 0, &tooLong}, Case{"negative position", 0, -1, &gain},
+                            Case{"no such external buffer", 500, 2, &gain}, Case{"unknown type", 7, 0, &gain}}) {
         BUFFER_HEADER second = header(bad.type, bad.position, *bad.words);
         BUFFER_HEADER first = header(1, DynaraCoef::outputGainMantissa, gain, &second);
         EXPECT_EQ(runner_.deliverBuffers(&first), kOrvantaExecBadBuffer) << bad.what;

@@ -95,10 +95,10 @@ const CommandCase commandCases[] = {
              const char* output;
              int format;
          };
-         for (const Expected& expected : {Expected{"in.flac", "o.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
-                                          Expected{"in.wav", "o.FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
-                                          Expected{"in.flac", "o", flac24},
-                                          Expected{"in.wav", "o.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16}}) {
+         for (const Expected& expected :
+              {Expected{"in.flac", "o.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+               Expected{"in.wav", "o.FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}, Expected{"in.flac", "o", flac24},
+               Expected{"in.wav", "o.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16}}) {
              SCOPED_TRACE(std::string(expected.input) + " -> " + expected.output);
              const RenderRun run =
                  runRender({"--bypass", folder.path(expected.input), folder.path(expected.output)}, folder.root());
@@ -134,8 +134,8 @@ const CommandCase commandCases[] = {
          for (double sample : readAudio(folder.path("in.wav")).samples) beyond += std::fabs(sample) > 1.0 ? 1 : 0;
          char peak[32];
          std::snprintf(peak, sizeof peak, "%+.2f dBFS", peakDb(input, 0));
-         EXPECT_TRUE(contains(run.err, "warning: " + std::to_string(beyond) + " samples beyond full scale (peak " +
-                                           peak + ")"))
+         EXPECT_TRUE(
+             contains(run.err, "warning: " + std::to_string(beyond) + " samples beyond full scale (peak " + peak + ")"))
              << run.err;
      }},
     {"a render within full scale warns of nothing",
@@ -149,8 +149,8 @@ const CommandCase commandCases[] = {
      [](TempFolder& folder) {
          writeAudio(folder.path("in.wav"), bursts(48000, 2, pcm16, 1.0, -14));
          auto render = [&](const char* seed, const char* name) {
-             const RenderRun run =
-                 runRender({"--preset", "Loud", "--seed", seed, folder.path("in.wav"), folder.path(name)}, folder.root());
+             const RenderRun run = runRender(
+                 {"--preset", "Loud", "--seed", seed, folder.path("in.wav"), folder.path(name)}, folder.root());
              EXPECT_EQ(run.exitCode, 0) << run.err;
              return readBytes(folder.path(name));
          };
@@ -163,7 +163,8 @@ const CommandCase commandCases[] = {
          // A 1 kHz tone at -85 dBFS: under two steps of 16 bits, so rounding alone makes harmonics.
          Audio tone{48000, 1, floatWav, std::vector<double>(48000), {}, {}};
          for (std::int64_t i = 0; i < tone.frames(); ++i) {
-             tone.samples[static_cast<std::size_t>(i)] = std::pow(10.0, -85.0 / 20.0) * std::sin(2 * M_PI * 1000.0 * static_cast<double>(i) / 48000.0);
+             tone.samples[static_cast<std::size_t>(i)] =
+                 std::pow(10.0, -85.0 / 20.0) * std::sin(2 * M_PI * 1000.0 * static_cast<double>(i) / 48000.0);
          }
          writeAudio(folder.path("tone.wav"), tone);
          double spur[2];
@@ -187,8 +188,8 @@ const CommandCase commandCases[] = {
      }},
     {"listing after a preset and settings shows their values",
      [](TempFolder& folder) {
-         const RenderRun run = runRender({"--preset", " push UP", "--set", "PARAM_OUTPUT_GAIN=-3", "--list-params"},
-                                         folder.root());
+         const RenderRun run =
+             runRender({"--preset", " push UP", "--set", "PARAM_OUTPUT_GAIN=-3", "--list-params"}, folder.root());
          ASSERT_EQ(run.exitCode, 0) << run.err;
          auto valueOf = [&](const std::string& name) {
              const auto line = run.out.find(name + " ");
@@ -202,8 +203,8 @@ const CommandCase commandCases[] = {
          };
          EXPECT_EQ(valueOf("PARAM_OUTPUT_GAIN"), -3.0) << run.out;
          EXPECT_EQ(valueOf("PARAM_LOW_GAIN"), 18.0) << "Push Up's own value\n" << run.out;
-         for (const char* inert : {"PARAM_KNEE", "PARAM_RLS_TYPE", "PARAM_LOW_THRESH", "PARAM_COMPRESSOR_ON",
-                                   "PARAM_LOWTHRESH_ON"}) {
+         for (const char* inert :
+              {"PARAM_KNEE", "PARAM_RLS_TYPE", "PARAM_LOW_THRESH", "PARAM_COMPRESSOR_ON", "PARAM_LOWTHRESH_ON"}) {
              const auto line = run.out.find(std::string(inert) + " ");
              ASSERT_NE(line, std::string::npos) << inert;
              EXPECT_TRUE(contains(run.out.substr(line, run.out.find('\n', line) - line), "no effect")) << inert;

@@ -41,8 +41,8 @@ protected:
 TEST_F(RenderFiles, AnInputNamedLikeTheOldPartialFileIsOnlyRead) {
     fs::rename(folder_.path("song.wav"), folder_.path("song.wav.partial"));
     const std::string before = readBytes(folder_.path("song.wav.partial"));
-    const RenderRun run = runRender({"--bypass", folder_.path("song.wav.partial"), folder_.path("song.wav")},
-                                    folder_.root());
+    const RenderRun run =
+        runRender({"--bypass", folder_.path("song.wav.partial"), folder_.path("song.wav")}, folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(readBytes(folder_.path("song.wav.partial")), before);
     EXPECT_EQ(readAudio(folder_.path("song.wav")).samples, readAudio(folder_.path("song.wav.partial")).samples);
@@ -56,7 +56,8 @@ TEST_F(RenderFiles, NeverWritesThroughALinkPlantedBesideTheOutput) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(readBytes(folder_.path("victim")), "precious");
     EXPECT_TRUE(fs::is_symlink(folder_.path("out.wav.partial")));
-    EXPECT_EQ(visibleNames(folder_.root()), (std::vector<std::string>{"out.wav", "out.wav.partial", "song.wav", "victim"}));
+    EXPECT_EQ(visibleNames(folder_.root()),
+              (std::vector<std::string>{"out.wav", "out.wav.partial", "song.wav", "victim"}));
 }
 
 // A link at the output itself is followed, as sox and cp do: the file it names is replaced and
@@ -89,7 +90,8 @@ TEST_F(RenderFiles, RefusesAnOutputThatIsNotAWritableRegularFile) {
     }
     EXPECT_EQ(readBytes(folder_.path("locked.wav")), "keep me");
     EXPECT_TRUE(fs::is_fifo(folder_.path("fifo.wav")));
-    EXPECT_EQ(visibleNames(folder_.root()), (std::vector<std::string>{"fifo.wav", "folder.wav", "locked.wav", "song.wav"}));
+    EXPECT_EQ(visibleNames(folder_.root()),
+              (std::vector<std::string>{"fifo.wav", "folder.wav", "locked.wav", "song.wav"}));
 }
 
 TEST_F(RenderFiles, AnInterruptedRenderLeavesNothingBehind) {
@@ -101,7 +103,8 @@ TEST_F(RenderFiles, AnInterruptedRenderLeavesNothingBehind) {
                              folder_.root());
         bool writing = false;
         for (int wait = 0; wait < 60000 && !writing; ++wait) {
-            for (const std::string& name : visibleNames(folder_.root())) writing = writing || name.ends_with(".partial");
+            for (const std::string& name : visibleNames(folder_.root()))
+                writing = writing || name.ends_with(".partial");
             if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(writing) << "the render never started writing";
@@ -115,7 +118,8 @@ TEST_F(RenderFiles, AnInterruptedRenderLeavesNothingBehind) {
 TEST_F(RenderFiles, ADecoderErrorIsAnError) {
     writeAudio(folder_.path("in.flac"), bursts(48000, 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2.0, -12));
     std::string bytes = readBytes(folder_.path("in.flac"));
-    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
     writeBytes(folder_.path("in.flac"), bytes);
     const RenderRun run = runRender({folder_.path("in.flac"), folder_.path("out.flac")}, folder_.root());
     EXPECT_EQ(run.exitCode, 3) << run.err;

@@ -23,10 +23,14 @@ namespace {
 
 int bitsOf(int format) {
     switch (format & SF_FORMAT_SUBMASK) {
-        case SF_FORMAT_PCM_16: return 16;
-        case SF_FORMAT_PCM_24: return 24;
-        case SF_FORMAT_PCM_32: return 32;
-        default: return 0;
+        case SF_FORMAT_PCM_16:
+            return 16;
+        case SF_FORMAT_PCM_24:
+            return 24;
+        case SF_FORMAT_PCM_32:
+            return 32;
+        default:
+            return 0;
     }
 }
 
@@ -169,7 +173,8 @@ Audio readAudio(const std::string& path) {
     }
     SF_BROADCAST_INFO broadcast{};
     if (sf_command(file, SFC_GET_BROADCAST_INFO, &broadcast, sizeof broadcast) == SF_TRUE) {
-        audio.broadcastDescription.assign(broadcast.description, strnlen(broadcast.description, sizeof broadcast.description));
+        audio.broadcastDescription.assign(broadcast.description,
+                                          strnlen(broadcast.description, sizeof broadcast.description));
     }
     audio.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
     const int bits = bitsOf(info.format);
@@ -191,9 +196,7 @@ std::string readBytes(const std::string& path) {
     return bytes.str();
 }
 
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

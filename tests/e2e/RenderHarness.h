@@ -20,10 +20,10 @@ struct RenderRun {
 struct Audio {
     int rate = 0;
     int channels = 0;
-    int format = 0;              // libsndfile format code
-    std::vector<double> samples; // interleaved, full scale 1.0; integers exactly n / 2^(bits-1)
+    int format = 0;                                    // libsndfile format code
+    std::vector<double> samples;                       // interleaved, full scale 1.0; integers exactly n / 2^(bits-1)
     std::vector<std::pair<int, std::string>> strings;  // libsndfile's string tags
-    std::string broadcastDescription;                   // the broadcast chunk's, empty for none
+    std::string broadcastDescription;                  // the broadcast chunk's, empty for none
 
     std::int64_t frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
     double at(std::int64_t frame, int channel) const {

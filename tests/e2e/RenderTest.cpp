@@ -35,7 +35,8 @@ TEST_P(RenderAtRate, KeepsLengthAndFormatAndBypassGivesTheInputBack) {
     writeAudio(folder_.path("in.wav"), bursts(rate, channels, pcm24, 1.0, -6));
     const Audio input = readAudio(folder_.path("in.wav"));
 
-    const RenderRun aligned = runRender({"--bypass", folder_.path("in.wav"), folder_.path("aligned.wav")}, folder_.root());
+    const RenderRun aligned =
+        runRender({"--bypass", folder_.path("in.wav"), folder_.path("aligned.wav")}, folder_.root());
     ASSERT_EQ(aligned.exitCode, 0) << aligned.err;
     const int latency = lookAheadAt(rate);
     EXPECT_EQ(printedValue(aligned.out, "latency:"), latency) << aligned.out;
@@ -92,10 +93,9 @@ TEST_F(Render, WritesEachFormatAsItCame) {
         const char* name;
         int code;
     };
-    for (const Format& format : {Format{"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-                                 Format{"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
-                                 Format{"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
-                                 Format{"in.w64", SF_FORMAT_W64 | SF_FORMAT_FLOAT}}) {
+    for (const Format& format :
+         {Format{"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16}, Format{"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+          Format{"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16}, Format{"in.w64", SF_FORMAT_W64 | SF_FORMAT_FLOAT}}) {
         SCOPED_TRACE(format.name);
         writeAudio(folder_.path(format.name), bursts(44100, 2, format.code, 0.5, -10));
         const Audio input = readAudio(folder_.path(format.name));
@@ -105,7 +105,8 @@ TEST_F(Render, WritesEachFormatAsItCame) {
         const Audio result = readAudio(output);
         EXPECT_EQ(result.format, format.code);
         ASSERT_EQ(result.samples.size(), input.samples.size());
-        for (std::size_t i = 0; i < input.samples.size(); ++i) ASSERT_NEAR(result.samples[i], input.samples[i], 1e-29) << i;
+        for (std::size_t i = 0; i < input.samples.size(); ++i)
+            ASSERT_NEAR(result.samples[i], input.samples[i], 1e-29) << i;
     }
 }
 
@@ -118,9 +119,9 @@ TEST_F(Render, GivesTheSameAudioAtEveryBlockSize) {
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
     const Audio expected = readAudio(folder_.path("512.wav"));
     for (const char* block : {"1", "63", "8192"}) {
-        const RenderRun run = runRender({"--preset", "Squeeze", "--block-size", block, folder_.path("in.wav"),
-                                         folder_.path("other.wav")},
-                                        folder_.root());
+        const RenderRun run =
+            runRender({"--preset", "Squeeze", "--block-size", block, folder_.path("in.wav"), folder_.path("other.wav")},
+                      folder_.root());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const Audio output = readAudio(folder_.path("other.wav"));
         ASSERT_EQ(output.samples.size(), expected.samples.size()) << block;
@@ -148,7 +149,8 @@ TEST_F(Render, APresetWithALowerThresholdLowersALoudPassage) {
 
 TEST_F(Render, OutputPeakMetersMatchThePeaksOfTheFile) {
     writeAudio(folder_.path("in.wav"), bursts(48000, 2, floatWav, 1.5, -3));
-    const RenderRun run = runRender({"--preset", "Loud", folder_.path("in.wav"), folder_.path("out.wav")}, folder_.root());
+    const RenderRun run =
+        runRender({"--preset", "Loud", folder_.path("in.wav"), folder_.path("out.wav")}, folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Audio output = readAudio(folder_.path("out.wav"));
     EXPECT_NEAR(printedValue(run.out, "output peak left"), peakDb(output, 0), 0.01) << run.out;
@@ -162,10 +164,10 @@ TEST_F(Render, TheGateLowersAPassageBelowItsThreshold) {
     writeAudio(folder_.path("in.wav"), input);
     double quiet[2];
     for (int gateOn = 0; gateOn < 2; ++gateOn) {
-        const RenderRun run = runRender({"--set", "PARAM_GATE_THRESH=-30", "--set",
-                                         std::string("PARAM_GATE_ON=").append(std::to_string(gateOn)), folder_.path("in.wav"),
-                                         folder_.path("out.wav")},
-                                        folder_.root());
+        const RenderRun run = runRender(
+            {"--set", "PARAM_GATE_THRESH=-30", "--set", std::string("PARAM_GATE_ON=").append(std::to_string(gateOn)),
+             folder_.path("in.wav"), folder_.path("out.wav")},
+            folder_.root());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const Audio output = readAudio(folder_.path("out.wav"));
         quiet[gateOn] = rmsDb(output, 48000 + 24000, output.frames());  // after the gate's release
@@ -177,9 +179,8 @@ TEST_F(Render, CountsTheSamplesClippedWhenWritingIntegers) {
     Audio input{48000, 1, floatWav, std::vector<double>(4800, 0.5), {}, {}};
     for (int i = 0; i < 7; ++i) input.samples[static_cast<std::size_t>(1000 + i * 100)] = 1.5;
     writeAudio(folder_.path("in.wav"), input);
-    const RenderRun run = runRender({"--bypass", "--sample-format", "16", folder_.path("in.wav"),
-                                     folder_.path("out.wav")},
-                                    folder_.root());
+    const RenderRun run = runRender(
+        {"--bypass", "--sample-format", "16", folder_.path("in.wav"), folder_.path("out.wav")}, folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(printedValue(run.out, "clipped:"), 7.0) << run.out;
     EXPECT_NE(run.err.find("warning: 7 samples clipped (peak +3.52 dBFS)"), std::string::npos) << run.err;
@@ -207,8 +208,8 @@ TEST_F(Render, TheDemoRendersTheBuiltInProgrammeThroughLoud) {
 TEST_F(Render, ListsThePresetsAndParametersThatExist) {
     const RenderRun presets = runRender({"--list-presets"}, folder_.root());
     ASSERT_EQ(presets.exitCode, 0) << presets.err;
-    for (const char* name : {"\"Full Reset\"", "\"Loud\"", "\"Very Loud!!!\"", "\"Good Leakage \"",
-                             "\"Broadcast Wizard\""}) {
+    for (const char* name :
+         {"\"Full Reset\"", "\"Loud\"", "\"Very Loud!!!\"", "\"Good Leakage \"", "\"Broadcast Wizard\""}) {
         EXPECT_NE(presets.out.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(presets.out.find("\"Set and Forget"), std::string::npos) << "only the edition's own presets";

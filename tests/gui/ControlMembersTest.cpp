@@ -28,7 +28,7 @@ TEST(ControlMembers, ClicksAreMeasuredFromTheControlsOrTheThumbsCorner) {
     slider.thumbRect = OURect<short>(70, 170, 93, 225);
     const ClickCase cases[] = {
         {{175, 80}, {10, 20}, {5, 10}},
-        {{160, 50}, {-5, -10}, {-10, -20}},  // left of and above the corner: negative
+        {{160, 50}, {-5, -10}, {-10, -20}},         // left of and above the corner: negative
         {{-32768, 0}, {32603, -60}, {32598, -70}},  // 16-bit, wrapping
     };
     for (const ClickCase& c : cases) {
@@ -63,7 +63,8 @@ TEST(ControlMembers, IsChildReadsBit0x20) {
         bool child;
     };
     ControlProbe control;
-    for (const Case& c : {Case{0x20, true}, Case{0x3F, true}, Case{0x1F, false}, Case{0, false}, Case{0xFFFFFFDF, false}}) {
+    for (const Case& c :
+         {Case{0x20, true}, Case{0x3F, true}, Case{0x1F, false}, Case{0, false}, Case{0xFFFFFFDF, false}}) {
         control.SetControlFlags(c.flags);
         EXPECT_EQ(control.IsChild(), c.child) << std::hex << c.flags;
     }

@@ -361,18 +361,18 @@ TEST_F(EditorEntryPoints, TheViewRectangleGoesToTheCallerAndTheRecord) {
 struct CopyCase {
     long length;
     const char* text;
-    int written;        // bytes the copy may touch
-    int textBytes;      // of them, taken from the text; the rest NUL
+    int written;    // bytes the copy may touch
+    int textBytes;  // of them, taken from the text; the rest NUL
 };
 
 TEST_F(EditorEntryPoints, TranslatedTextIsCopiedAsStrncpyDoes) {
     Open();
     const std::string longText(200, 'x');
     const CopyCase cases[] = {
-        {3, "-12.5 dB", 3, 3},       // shorter than the text: no terminator
-        {8, "-12.5 dB", 8, 8},       // exactly the text: no terminator
-        {12, "-12.5 dB", 12, 8},     // the rest filled with NUL
-        {0, "-12.5 dB", 0, 0},       // nothing written
+        {3, "-12.5 dB", 3, 3},              // shorter than the text: no terminator
+        {8, "-12.5 dB", 8, 8},              // exactly the text: no terminator
+        {12, "-12.5 dB", 12, 8},            // the rest filled with NUL
+        {0, "-12.5 dB", 0, 0},              // nothing written
         {150, longText.c_str(), 150, 127},  // the string holds 127 characters
     };
     for (const CopyCase& c : cases) {

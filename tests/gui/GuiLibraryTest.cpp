@@ -89,9 +89,10 @@ TEST(GuiLibrary, ExportsTheEditorClassesInlineMembersButNotTheFrameworksHalves) 
          }) {
         EXPECT_EQ(names.count(member), 1u) << member;
     }
-    for (const char* frameworkHalf : {"CStandardGUI_X::HostDraw()", "cControl_X::IsInside(OCPoint2D<short> const&) const",
-                                      "CSlider_X::SetThumbRect(long)", "OCRegion::OffsetBy(OCPoint2D<short> const&)",
-                                      "WMGetVisibleRegion", "vtable for cControl_X"}) {
+    for (const char* frameworkHalf :
+         {"CStandardGUI_X::HostDraw()", "cControl_X::IsInside(OCPoint2D<short> const&) const",
+          "CSlider_X::SetThumbRect(long)", "OCRegion::OffsetBy(OCPoint2D<short> const&)", "WMGetVisibleRegion",
+          "vtable for cControl_X"}) {
         EXPECT_EQ(names.count(frameworkHalf), 0u) << frameworkHalf;
     }
 }

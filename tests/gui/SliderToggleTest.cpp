@@ -54,7 +54,7 @@ TEST(SliderToggle, TheToggleRectIsShiftedByTheThumbsCornerWithItsSizeKept) {
     };
     const Case cases[] = {
         {{2, 3, 12, 23}, {100, 10, 123, 65}, {102, 13, 112, 33}},
-        {{0, 0, 0, 0}, {100, 10, 123, 65}, {100, 10, 100, 10}},        // as constructed: empty at the corner
+        {{0, 0, 0, 0}, {100, 10, 123, 65}, {100, 10, 100, 10}},  // as constructed: empty at the corner
         {{-5, -4, 5, 4}, {60, 165, 83, 220}, {55, 161, 65, 169}},
         {{10, 10, 20, 20}, {32760, 32760, 32767, 32767}, {-32766, -32766, -32756, -32756}},  // wraps
     };
@@ -149,7 +149,7 @@ TEST(SliderToggle, MovingTheThumbMovesTheToggleAndItsBitmapWindow) {
     slider.drawableRect = OURect<short>(60, 165, 245, 220);
     slider.thumbRect = OURect<short>(0, 0, 23, 55);
     slider.ToggleRect = OURect<short>(2, 3, 12, 23);
-    slider.SetThumbRect(1000);  // the top of the travel
+    slider.SetThumbRect(1000);                                     // the top of the travel
     EXPECT_EQ(slider.thumbRect, OURect<short>(60, 165, 83, 220));  // without a toggle only the thumb
     ControlProbe toggle;
     toggle.paramData.emplace_back(nullptr, 3);
@@ -178,10 +178,8 @@ TEST(SliderToggle, MouseDownWidensTheDragRectangleToTheLeadState) {
     StateAlgorithm alg;
     alg.SetState(2, 500.0);
     const MouseCase cases[] = {
-        {true, {600, 0, 900, 1000}, {500, 0, 900, 1000}},
-        {true, {0, 0, 1000, 1000}, {0, 0, 1000, 1000}},
-        {true, {600, 600, 400, 400}, {500, 500, 500, 500}},
-        {true, {500, 500, 500, 500}, {500, 500, 500, 500}},
+        {true, {600, 0, 900, 1000}, {500, 0, 900, 1000}},   {true, {0, 0, 1000, 1000}, {0, 0, 1000, 1000}},
+        {true, {600, 600, 400, 400}, {500, 500, 500, 500}}, {true, {500, 500, 500, 500}, {500, 500, 500, 500}},
         {false, {600, 0, 900, 1000}, {600, 0, 900, 1000}},
     };
     for (const MouseCase& c : cases) {

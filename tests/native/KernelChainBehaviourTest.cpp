@@ -82,8 +82,7 @@ TEST(KernelDryMix, OneGivesEachChannelItsGuardedInputOfTheLookAheadBefore) {
             std::int32_t processed = 0;
             for (std::size_t offset = 0; offset < 1500; offset += 300) {
                 instance.run(KernelHarness::functionFor(library, path), path, left.data() + offset,
-                             right.data() + offset, outLeft.data() + offset, outRight.data() + offset, 300,
-                             &processed);
+                             right.data() + offset, outLeft.data() + offset, outRight.data() + offset, 300, &processed);
             }
             for (std::size_t n = 0; n < 1500; ++n) {
                 const bool delayed = n >= static_cast<std::size_t>(t);
@@ -130,8 +129,8 @@ TEST(KernelStereoFunction, OneChannelPathMatchesTheMonoFunction) {
         std::vector<float> monoOut(5000), stereoOut(5000), unused(5000);
         std::int32_t processed = 0;
         for (std::size_t offset = 0; offset < 5000; offset += 1000) {
-            mono.run(library.mono(), Path::mono, input.data() + offset, nullptr, monoOut.data() + offset, nullptr,
-                     1000, &processed);
+            mono.run(library.mono(), Path::mono, input.data() + offset, nullptr, monoOut.data() + offset, nullptr, 1000,
+                     &processed);
             stereo.run(library.stereo(), Path::stereoOneChannel, input.data() + offset, nullptr,
                        stereoOut.data() + offset, unused.data(), 1000, &processed);
         }
@@ -161,8 +160,8 @@ TEST(KernelStereoFunction, BothChannelsShareTheGainOfTheLouderInput) {
         Instance alone = linked;
         std::vector<float> outLoud(length), outHalf(length), swapLoud(length), swapHalf(length), outAlone(length);
         std::int32_t processed = 0;
-        linked.run(library.stereo(), Path::stereoTwoChannels, loud.data(), half.data(), outLoud.data(),
-                   outHalf.data(), static_cast<std::int32_t>(length), &processed);
+        linked.run(library.stereo(), Path::stereoTwoChannels, loud.data(), half.data(), outLoud.data(), outHalf.data(),
+                   static_cast<std::int32_t>(length), &processed);
         swapped.run(library.stereo(), Path::stereoTwoChannels, half.data(), loud.data(), swapHalf.data(),
                     swapLoud.data(), static_cast<std::int32_t>(length), &processed);
         alone.run(library.stereo(), Path::stereoOneChannel, half.data(), nullptr, outAlone.data(), nullptr,

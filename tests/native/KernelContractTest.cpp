@@ -33,8 +33,8 @@ TEST(KernelCallContract, NothingButProcessedChangesWithoutSamplesOrWithAWrongMon
         std::int32_t sampleCount;
     };
     const Call calls[] = {
-        {false, 1, 0}, {false, 1, -1}, {false, 1, INT_MIN}, {false, 0, 64}, {false, 2, 64}, {false, -1, 64},
-        {true, 1, 0},  {true, 2, 0},   {true, 2, -5},       {true, 0, INT_MIN},
+        {false, 1, 0},   {false, 1, -1}, {false, 1, INT_MIN}, {false, 0, 64}, {false, 2, 64},
+        {false, -1, 64}, {true, 1, 0},   {true, 2, 0},        {true, 2, -5},  {true, 0, INT_MIN},
     };
     forEachTarget([&](const Target&, const KernelLibrary& library) {
         for (const Call& call : calls) {
@@ -128,9 +128,8 @@ TEST(KernelControlRegister, RestoredAfterEveryCallAndUntouchedByTheMonoFunction)
                     // left alone; a stereo function that switches modes hands back exactly what it found.
                     const bool switches = KernelHarness::stereoLayout(path) && target.settings.flushToZero;
                     const std::uint32_t compared = switches ? ~0u : ~0x3fu;
-                    EXPECT_EQ(after & compared, caller & compared)
-                        << "caller register " << caller << ", " << samples << " samples, path "
-                        << static_cast<int>(path);
+                    EXPECT_EQ(after & compared, caller & compared) << "caller register " << caller << ", " << samples
+                                                                   << " samples, path " << static_cast<int>(path);
                 }
             }
         }

@@ -39,7 +39,7 @@ std::set<std::string> definedDynamicSymbols(const std::string& path, std::string
 std::string demangled(const std::string& name) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
-                                                      &std::free);
+                                                     &std::free);
     return status == 0 && text ? std::string(text.get()) : name;
 }
 

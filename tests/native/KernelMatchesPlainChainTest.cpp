@@ -19,14 +19,14 @@ using KernelHarness::Path;
 using KernelSignals::Kind;
 
 enum class Coefs {
-    worked,           // 48000 Hz worked example: leveler off, gate off, 0 dB
-    levelerOn,        // leveler at -25 dB
-    gateOn,           // gate at -40 dB
-    compressing,      // high threshold -20 dB, low-level gain +12 dB, output gain -6 dB
-    loudOutput,       // output gain +48 dB
-    mutedLeveler,     // levelerThreshold 0
-    bypass,           // dryMix 1
-    narrowRelease,    // releaseIndexScale 255, output gain -48 dB
+    worked,         // 48000 Hz worked example: leveler off, gate off, 0 dB
+    levelerOn,      // leveler at -25 dB
+    gateOn,         // gate at -40 dB
+    compressing,    // high threshold -20 dB, low-level gain +12 dB, output gain -6 dB
+    loudOutput,     // output gain +48 dB
+    mutedLeveler,   // levelerThreshold 0
+    bypass,         // dryMix 1
+    narrowRelease,  // releaseIndexScale 255, output gain -48 dB
 };
 
 enum class Buffers { separate, inPlace, interleaved, interleavedInPlace };
@@ -73,12 +73,15 @@ void applyCoefs(DynaraCoefBlock& block, Coefs coefs, std::int32_t lookAhead) {
     using DynaraFixture::setFloat;
     using DynaraFixture::setInt;
     switch (coefs) {
-        case Coefs::worked: break;
+        case Coefs::worked:
+            break;
         case Coefs::levelerOn:
             setFloat(block, DynaraCoef::levelerThreshold, static_cast<float>(0.05623413251903491));
             setFloat(block, DynaraCoef::levelerGainRelease, static_cast<float>(0.9999903603401213));
             break;
-        case Coefs::gateOn: setFloat(block, DynaraCoef::gateScale, 0.00152587890625f); break;
+        case Coefs::gateOn:
+            setFloat(block, DynaraCoef::gateScale, 0.00152587890625f);
+            break;
         case Coefs::compressing: {
             const double threshold = std::pow(10.0, -20.0 / 20.0);
             const double lowGain = std::pow(10.0, 12.0 / 20.0);
@@ -90,9 +93,15 @@ void applyCoefs(DynaraCoefBlock& block, Coefs coefs, std::int32_t lookAhead) {
             DynaraFixture::setOutputGain(block, std::pow(10.0, -6.0 / 20.0), lookAhead);
             break;
         }
-        case Coefs::loudOutput: DynaraFixture::setOutputGain(block, std::pow(10.0, 48.0 / 20.0), lookAhead); break;
-        case Coefs::mutedLeveler: setFloat(block, DynaraCoef::levelerThreshold, 0.0f); break;
-        case Coefs::bypass: setFloat(block, DynaraCoef::dryMix, 1.0f); break;
+        case Coefs::loudOutput:
+            DynaraFixture::setOutputGain(block, std::pow(10.0, 48.0 / 20.0), lookAhead);
+            break;
+        case Coefs::mutedLeveler:
+            setFloat(block, DynaraCoef::levelerThreshold, 0.0f);
+            break;
+        case Coefs::bypass:
+            setFloat(block, DynaraCoef::dryMix, 1.0f);
+            break;
         case Coefs::narrowRelease:
             setInt(block, DynaraCoef::releaseIndexScale, 255);
             DynaraFixture::setOutputGain(block, std::pow(10.0, -48.0 / 20.0), lookAhead);

@@ -9,13 +9,13 @@
 namespace KernelSignals {
 
 enum class Kind {
-    program,        // tones under a moving envelope, noise, bursts above full scale, gaps of silence
-    silence,        // exact zeros
-    fullScale,      // runs of +1, -1 and alternating full-scale samples
-    nearGuard,      // values around +-1e-30, where the guard cancels or doubles a sample
-    denormals,      // subnormal samples of both signs among tiny normal ones
-    nonFinite,      // program audio with NaN and infinite samples, one run longer than the look-ahead
-    huge,           // samples up to the largest float
+    program,    // tones under a moving envelope, noise, bursts above full scale, gaps of silence
+    silence,    // exact zeros
+    fullScale,  // runs of +1, -1 and alternating full-scale samples
+    nearGuard,  // values around +-1e-30, where the guard cancels or doubles a sample
+    denormals,  // subnormal samples of both signs among tiny normal ones
+    nonFinite,  // program audio with NaN and infinite samples, one run longer than the look-ahead
+    huge,       // samples up to the largest float
 };
 
 class Noise {
@@ -38,12 +38,12 @@ inline std::vector<float> programAudio(std::size_t length, std::uint32_t seed) {
     for (std::size_t i = 0; i < length; ++i) {
         const double time = static_cast<double>(i) / 48000.0;
         const double envelope = 0.3 + 0.25 * std::sin(2.0 * 3.141592653589793 * 3.0 * time + phase);
-        double value = envelope * std::sin(2.0 * 3.141592653589793 * 440.0 * time + phase) +
-                       (noise.uniform() - 0.5) * 0.05;
+        double value =
+            envelope * std::sin(2.0 * 3.141592653589793 * 440.0 * time + phase) + (noise.uniform() - 0.5) * 0.05;
         const std::size_t section = (i / 700) % 9;
-        if (section == 4) value *= 4.0;    // above full scale
-        if (section == 7) value = 0.0;     // digital silence
-        if (section == 8) value *= 1e-3;   // quiet passage
+        if (section == 4) value *= 4.0;   // above full scale
+        if (section == 7) value = 0.0;    // digital silence
+        if (section == 8) value *= 1e-3;  // quiet passage
         audio[i] = static_cast<float>(value);
     }
     return audio;
@@ -55,8 +55,10 @@ inline std::vector<float> signal(Kind kind, std::size_t length, std::uint32_t se
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     switch (kind) {
-        case Kind::program: return programAudio(length, seed);
-        case Kind::silence: return samples;
+        case Kind::program:
+            return programAudio(length, seed);
+        case Kind::silence:
+            return samples;
         case Kind::fullScale:
             for (std::size_t i = 0; i < length; ++i) {
                 const std::size_t section = (i / 300) % 3;
@@ -64,16 +66,23 @@ inline std::vector<float> signal(Kind kind, std::size_t length, std::uint32_t se
             }
             return samples;
         case Kind::nearGuard: {
-            const float values[] = {1e-30f, -1e-30f, 2e-30f, -2e-30f, 0.0f, -0.0f,
-                                    std::nextafter(-1e-30f, 0.0f), std::nextafter(-1e-30f, -1.0f), 3e-31f};
+            const float values[] = {1e-30f,
+                                    -1e-30f,
+                                    2e-30f,
+                                    -2e-30f,
+                                    0.0f,
+                                    -0.0f,
+                                    std::nextafter(-1e-30f, 0.0f),
+                                    std::nextafter(-1e-30f, -1.0f),
+                                    3e-31f};
             for (std::size_t i = 0; i < length; ++i) {
                 samples[i] = (i / 500) % 2 == 0 ? -1e-30f : values[noise.next() % 9u];
             }
             return samples;
         }
         case Kind::denormals: {
-            const float values[] = {std::numeric_limits<float>::denorm_min(), -1e-40f, 1e-39f, -5e-45f, 1e-20f,
-                                    -1e-38f, 0.0f};
+            const float values[] = {
+                std::numeric_limits<float>::denorm_min(), -1e-40f, 1e-39f, -5e-45f, 1e-20f, -1e-38f, 0.0f};
             for (std::size_t i = 0; i < length; ++i) samples[i] = values[noise.next() % 7u];
             return samples;
         }

@@ -227,8 +227,8 @@ TEST(Algorithm, CopySetupCopiesTheSourceRowOnly) {
 TEST(Algorithm, InitialCoefficientsResetTheActiveSetupsMetersAndFollowBypass) {
     Alg a("RI2S");
     ASSERT_EQ(a.initProcessCode, 0);
-    a->P(PARAM_OUT_VU_L).value[1] = 5;       // setup B's state
-    a->P(PARAM_OUT_VU_L).value[3] = -3;      // setup B's hold
+    a->P(PARAM_OUT_VU_L).value[1] = 5;   // setup B's state
+    a->P(PARAM_OUT_VU_L).value[3] = -3;  // setup B's hold
     a->P(PARAM_OUT_VU_L).currentImage = 1;
     a->meterLevel[2] = 0.5;
     a->bypassState = 1;
@@ -263,7 +263,8 @@ TEST(Algorithm, StatesMarkTheMetersAndSeedFromTheObjectsAddress) {
         EXPECT_EQ(a->P(m).updateFlag, 3) << m;
     }
     ASSERT_EQ(buffers.size(), 2u);
-    const auto seed = static_cast<std::uint32_t>(OURand(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(a.alg.get()))));
+    const auto seed =
+        static_cast<std::uint32_t>(OURand(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(a.alg.get()))));
     EXPECT_EQ(WordOf(buffers[0], 0), seed);
     // Without a work buffer the hook writes nothing and reports it.
     Alg idle("RI2M", 0);
@@ -397,8 +398,8 @@ TEST(Algorithm, CoefficientsStayNumbersWhateverValueReachesThem) {
         struct Beyond {
             double value, end;
         };
-        for (const Beyond& b : {Beyond{-1e300, low}, Beyond{-INFINITY, low}, Beyond{NAN, low}, Beyond{1e300, scale.maximum},
-                                Beyond{INFINITY, scale.maximum}}) {
+        for (const Beyond& b : {Beyond{-1e300, low}, Beyond{-INFINITY, low}, Beyond{NAN, low},
+                                Beyond{1e300, scale.maximum}, Beyond{INFINITY, scale.maximum}}) {
             SCOPED_TRACE(a->P(index).name.c_str() + std::string(" = ") + std::to_string(b.value));
             a->RealWorld(index) = b.value;
             const std::vector<std::uint32_t> beyond = words();

@@ -194,9 +194,18 @@ TEST(SplitGainMantissaShift, Cases) {
     };
     // Beyond 2^30 the split is bounded (an infinite gain would halve for ever, and a shift of 31
     // reads as a negative gain); a gain that is not a number is silence.
-    const SplitCase cases[] = {{3, 0.75, 2}, {2, 1, 1}, {1, 0.5, 1}, {0.25, 0.125, 1}, {0, 0, 1}, {-2, -1, 1},
-                               {4.068670803804133, 0.5085838504755166, 3}, {1073741824.0, 1, 30},
-                               {1073741825.0, 1, 30}, {1e300, 1, 30}, {INFINITY, 1, 30}, {NAN, 0, 1}};
+    const SplitCase cases[] = {{3, 0.75, 2},
+                               {2, 1, 1},
+                               {1, 0.5, 1},
+                               {0.25, 0.125, 1},
+                               {0, 0, 1},
+                               {-2, -1, 1},
+                               {4.068670803804133, 0.5085838504755166, 3},
+                               {1073741824.0, 1, 30},
+                               {1073741825.0, 1, 30},
+                               {1e300, 1, 30},
+                               {INFINITY, 1, 30},
+                               {NAN, 0, 1}};
     for (const SplitCase& c : cases) {
         double value = c.x;
         long shift = -7;

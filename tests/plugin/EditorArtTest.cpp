@@ -57,7 +57,8 @@ std::uint32_t BigEndian32(const std::string& bytes, size_t at) {
 
 unsigned Little(const std::string& bytes, size_t at, int count) {
     unsigned value = 0;
-    for (int i = count - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
     return value;
 }
 
@@ -122,13 +123,14 @@ TEST_F(EditorArt, ImagesDecodeAtTheirSizeAndPixelForm) {
         bool alpha;
     };
     const Expected table[] = {
-        {160, 161, 141, 15, true}, {162, 167, 36, 15, true},   {168, 168, 16, 14, true},   {170, 175, 28, 15, true},
-        {176, 177, 16, 15, true},  {5260, 5261, 11, 165, false}, {5270, 5281, 11, 187, false}, {5290, 5291, 11, 165, false},
-        {5300, 5301, 20, 10, true}, {5304, 5305, 19, 10, false}, {5501, 5504, 59, 23, true}, {5505, 5505, 92, 67, true},
-        {5506, 5506, 39, 14, true}, {5511, 5514, 55, 23, true}, {5515, 5515, 91, 76, true}, {5521, 5524, 54, 23, true},
-        {5525, 5525, 88, 68, true}, {5526, 5526, 39, 14, true}, {5541, 5544, 55, 23, true}, {5545, 5545, 92, 67, true},
-        {5546, 5546, 39, 14, true}, {6001, 6004, 39, 18, true}, {14899, 14899, 290, 290, false},
-        {14903, 14904, 361, 336, true},
+        {160, 161, 141, 15, true},    {162, 167, 36, 15, true},        {168, 168, 16, 14, true},
+        {170, 175, 28, 15, true},     {176, 177, 16, 15, true},        {5260, 5261, 11, 165, false},
+        {5270, 5281, 11, 187, false}, {5290, 5291, 11, 165, false},    {5300, 5301, 20, 10, true},
+        {5304, 5305, 19, 10, false},  {5501, 5504, 59, 23, true},      {5505, 5505, 92, 67, true},
+        {5506, 5506, 39, 14, true},   {5511, 5514, 55, 23, true},      {5515, 5515, 91, 76, true},
+        {5521, 5524, 54, 23, true},   {5525, 5525, 88, 68, true},      {5526, 5526, 39, 14, true},
+        {5541, 5544, 55, 23, true},   {5545, 5545, 92, 67, true},      {5546, 5546, 39, 14, true},
+        {6001, 6004, 39, 18, true},   {14899, 14899, 290, 290, false}, {14903, 14904, 361, 336, true},
     };
     int checked = 0;
     for (const Expected& e : table) {
@@ -167,7 +169,8 @@ TEST_F(EditorArt, ImagesFitTheLayoutsRectangles) {
                     EXPECT_EQ(p.width, rect.Width());
                     EXPECT_EQ(p.height, rect.Height());
                 }
-                const CXMLElement* window = OnlyChild(*c->FindChild("ParameterList"), "Param", sub).FindChild("TextWin");
+                const CXMLElement* window =
+                    OnlyChild(*c->FindChild("ParameterList"), "Param", sub).FindChild("TextWin");
                 const LayoutRect position = RectOf(*window->FindChild("PositionRect"));
                 const Picture erase = Image(std::atoi(Attribute(*window->FindChild("Image"), "ResID").c_str()));
                 EXPECT_EQ(erase.width, position.Width());
@@ -175,10 +178,12 @@ TEST_F(EditorArt, ImagesFitTheLayoutsRectangles) {
             } else if (type == "Slider") {
                 const CXMLElement* selection = OnlyChild(*c, "ImageList", sub).FindChild("Selection");
                 for (unsigned long i = 0; i < selection->GetNumChildren(); ++i) {
-                    EXPECT_EQ(Image(std::atoi(Attribute(*selection->GetChild(i), "ResID").c_str())).width, rect.Width());
+                    EXPECT_EQ(Image(std::atoi(Attribute(*selection->GetChild(i), "ResID").c_str())).width,
+                              rect.Width());
                 }
                 const LayoutRect text = RectOf(*OnlyChild(*c, "Class", sub).FindChild("TextWindowRelativeToThumb"));
-                const CXMLElement* window = OnlyChild(*c->FindChild("ParameterList"), "Param", sub).FindChild("TextWin");
+                const CXMLElement* window =
+                    OnlyChild(*c->FindChild("ParameterList"), "Param", sub).FindChild("TextWin");
                 const Picture erase = Image(std::atoi(Attribute(*window->FindChild("Image"), "ResID").c_str()));
                 EXPECT_EQ(erase.width, text.Width());
                 EXPECT_EQ(erase.height, text.Height());
@@ -234,10 +239,10 @@ TEST_F(EditorArt, CursorsInTheStandardForms) {
         unsigned hotspotY;
     };
     const Expected cursors[] = {{1228, 2, 4, 6, 7}, {1229, 1, 4, 6, 7}, {1230, 4, 1, 10, 1}, {1231, 3, 4, 6, 7}};
-    static const unsigned char kStandard16[16][3] = {
-        {0, 0, 0},       {128, 0, 0},     {0, 128, 0}, {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-        {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-        {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
+    static const unsigned char kStandard16[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                                     {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                                     {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                                     {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
     for (const Expected& e : cursors) {
         SCOPED_TRACE(e.group);
         const std::string group = resources.Get(dynara_test::kCursorGroupType, e.group);
@@ -293,7 +298,8 @@ std::map<std::string, std::string> ReadFolder(const std::filesystem::path& folde
 
 TEST_F(EditorArt, GeneratingTwiceGivesTheEmbeddedBytes) {
     const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("dynara-art-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::temp_directory_path() /
+        ("dynara-art-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::map<std::string, std::string> runs[2];
     for (int run = 0; run < 2; ++run) {
         const std::filesystem::path out = scratch / std::to_string(run);

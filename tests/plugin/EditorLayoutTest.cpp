@@ -97,8 +97,10 @@ TEST_F(EditorLayout, ViewPicturesAndDrawingOrderPerSubComponent) {
         std::vector<std::string> order;
     };
     const Expected editors[] = {
-        {"RI2S", 14903, {"LLVU", "HLVU", "Out VU Left", "Out VU Right", "Clip Left", "Clip Right", "Low Level",
-                         "High Level", "Output Gain"}},
+        {"RI2S",
+         14903,
+         {"LLVU", "HLVU", "Out VU Left", "Out VU Right", "Clip Left", "Clip Right", "Low Level", "High Level",
+          "Output Gain"}},
         {"RI2M", 14904, {"LLVU", "HLVU", "Out VU Left", "Clip Mono", "Low Level", "High Level", "Output Gain"}},
     };
     for (const Expected& e : editors) {
@@ -111,13 +113,15 @@ TEST_F(EditorLayout, ViewPicturesAndDrawingOrderPerSubComponent) {
         EXPECT_EQ(pictures, (std::map<std::string, std::string>{{"About", "14899"}, {"Base", std::to_string(e.base)}}));
         std::vector<std::string> order;
         const CXMLElement& drawing = OnlyChild(*root.FindChild("ControlOrder_List"), "ControlOrder", e.sub);
-        for (const CXMLElement* control : ChildrenFor(drawing, "Control", e.sub)) order.push_back(Attribute(*control, "Name"));
+        for (const CXMLElement* control : ChildrenFor(drawing, "Control", e.sub))
+            order.push_back(Attribute(*control, "Name"));
         EXPECT_EQ(order, e.order);
         // Each control of the order has one controller for the editor, and no other applies.
         size_t controllers = 0;
         for (const CXMLElement* c : ChildrenFor(*root.FindChild("Control_List"), "cCONTROLLER", e.sub)) {
             ++controllers;
-            EXPECT_NE(std::find(order.begin(), order.end(), Attribute(*c, "Name")), order.end()) << Attribute(*c, "Name");
+            EXPECT_NE(std::find(order.begin(), order.end(), Attribute(*c, "Name")), order.end())
+                << Attribute(*c, "Name");
         }
         EXPECT_EQ(controllers, order.size());
         for (const std::string& name : order) Controller(name, e.sub);
@@ -136,7 +140,8 @@ TEST_F(EditorLayout, OutputGainVariantsPerSubComponent) {
         int shadow;
         int erase;
     };
-    const Variant variants[] = {{"RI2S", {60, 257, 245, 316}, 5501, 5505, 5506}, {"RI2M", {60, 273, 245, 328}, 5541, 5545, 5546}};
+    const Variant variants[] = {{"RI2S", {60, 257, 245, 316}, 5501, 5505, 5506},
+                                {"RI2M", {60, 273, 245, 328}, 5541, 5545, 5546}};
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.sub);
         const CXMLElement& slider = Controller("Output Gain", v.sub);
@@ -169,10 +174,14 @@ TEST_F(EditorLayout, ToolBarButtonsTextsAndRectangles) {
         std::vector<std::string> texts;
     };
     const Button buttons[] = {
-        {"Switch", {2, 63, 16, 204}, {"Setup A", "Setup B"}}, {"Copy", {2, 206, 16, 243}, {"A   B", "B   A"}},
-        {"Load", {2, 245, 16, 282}, {"Load"}},               {"Save", {2, 284, 16, 321}, {"Save"}},
-        {"About", {2, 342, 16, 358}, {}},                    {"Undo", {2, 3, 16, 31}, {}},
-        {"Redo", {2, 33, 16, 61}, {}},                       {"Help", {2, 323, 15, 339}, {}},
+        {"Switch", {2, 63, 16, 204}, {"Setup A", "Setup B"}},
+        {"Copy", {2, 206, 16, 243}, {"A   B", "B   A"}},
+        {"Load", {2, 245, 16, 282}, {"Load"}},
+        {"Save", {2, 284, 16, 321}, {"Save"}},
+        {"About", {2, 342, 16, 358}, {}},
+        {"Undo", {2, 3, 16, 31}, {}},
+        {"Redo", {2, 33, 16, 61}, {}},
+        {"Help", {2, 323, 15, 339}, {}},
     };
     const CXMLElement* list = root.FindChild("ToolBarControl_List");
     ASSERT_NE(list, nullptr);
@@ -185,7 +194,8 @@ TEST_F(EditorLayout, ToolBarButtonsTextsAndRectangles) {
         for (const char* sub : {"RI2S", "RI2M"}) EXPECT_EQ(RectOf(OnlyChild(button, "ControlRect", sub)), b.rect);
         std::vector<std::string> texts;
         for (unsigned long k = 0; k < button.GetNumChildren(); ++k) {
-            if (std::string(button.GetChild(k)->GetName().c_str()) == "TextString") texts.push_back(button.GetChild(k)->GetText());
+            if (std::string(button.GetChild(k)->GetName().c_str()) == "TextString")
+                texts.push_back(button.GetChild(k)->GetText());
         }
         EXPECT_EQ(texts, b.texts);
         EXPECT_EQ(button.FindChild("TextWin") != nullptr, !b.texts.empty());

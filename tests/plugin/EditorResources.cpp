@@ -90,7 +90,9 @@ std::string Attribute(const orXML::CXMLElement& element, const char* name) {
 }
 
 LayoutRect RectOf(const orXML::CXMLElement& element) {
-    auto number = [&](const char* name) { return static_cast<int>(std::strtol(Attribute(element, name).c_str(), nullptr, 10)); };
+    auto number = [&](const char* name) {
+        return static_cast<int>(std::strtol(Attribute(element, name).c_str(), nullptr, 10));
+    };
     LayoutRect r;
     r.top = number("top");
     r.left = number("left");

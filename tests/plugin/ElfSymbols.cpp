@@ -74,8 +74,7 @@ std::string ReadableSymbol(const std::string& mangled) {
     if (status != 0 || demangled == nullptr) return mangled;
     std::string text(demangled);
     std::free(demangled);
-    ReplaceAll(text, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
-               "std::string");
+    ReplaceAll(text, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string");
     DropAllocatorArguments(text);
     return text;
 }

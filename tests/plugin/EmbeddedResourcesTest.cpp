@@ -34,15 +34,14 @@ TEST(EmbeddedResources, AreTheFilesAndImagesTheyWereBuiltFrom) {
     const std::string resources = DYNARA_RESOURCE_DIR;
     const std::string kernels = DYNARA_KERNEL_DIR;
     const Entry entries[] = {
-        {"XPRM", 1000, resources + "/XPRM_1000.xml"},   {"XPST", 1000, resources + "/XPST_1000.xml"},
-        {"XINF", 1000, resources + "/XINF_1000.xml"},   {"XCLI", 1000, resources + "/XCLI_1000.xml"},
-        {"XCLI", 1001, resources + "/XCLI_1001.xml"},   {"XALG", 1001, resources + "/XALG_1001.xml"},
-        {"XDAE", 1000, resources + "/XDAE_1000.xml"},   {"XPGT", 3950, resources + "/XPGT_3950.xml"},
-        {"DNS3", 1000, resources + "/DNS3_1000.xml"},   {"XGUI", 1000, resources + "/XGUI_1000.xml"},
-        {"XLGN", 1000, kernels + "/kernel_generic.so"},
-        {"XLA4", 1000, kernels + "/kernel_athlon4.so"}, {"XLP4", 1000, kernels + "/kernel_pentium4.so"},
-        {"XLMC", 1000, kernels + "/kernel_multicore.so"}, {"XLPM", 1000, kernels + "/kernel_pm.so"},
-        {"XLPP", 1000, kernels + "/kernel_pp.so"},
+        {"XPRM", 1000, resources + "/XPRM_1000.xml"},    {"XPST", 1000, resources + "/XPST_1000.xml"},
+        {"XINF", 1000, resources + "/XINF_1000.xml"},    {"XCLI", 1000, resources + "/XCLI_1000.xml"},
+        {"XCLI", 1001, resources + "/XCLI_1001.xml"},    {"XALG", 1001, resources + "/XALG_1001.xml"},
+        {"XDAE", 1000, resources + "/XDAE_1000.xml"},    {"XPGT", 3950, resources + "/XPGT_3950.xml"},
+        {"DNS3", 1000, resources + "/DNS3_1000.xml"},    {"XGUI", 1000, resources + "/XGUI_1000.xml"},
+        {"XLGN", 1000, kernels + "/kernel_generic.so"},  {"XLA4", 1000, kernels + "/kernel_athlon4.so"},
+        {"XLP4", 1000, kernels + "/kernel_pentium4.so"}, {"XLMC", 1000, kernels + "/kernel_multicore.so"},
+        {"XLPM", 1000, kernels + "/kernel_pm.so"},       {"XLPP", 1000, kernels + "/kernel_pp.so"},
     };
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.type);

@@ -42,9 +42,7 @@ struct Running {
 };
 
 // The whole exported list is compared with its table in ExportTableTest.cpp.
-TEST_F(EntryPoints, BindsEveryEntryPoint) {
-    EXPECT_TRUE(Library().missing().empty());
-}
+TEST_F(EntryPoints, BindsEveryEntryPoint) { EXPECT_TRUE(Library().missing().empty()); }
 
 struct CreateCase {
     const char* code;
@@ -54,7 +52,8 @@ struct CreateCase {
 };
 
 TEST_F(EntryPoints, SecondEditionLoadsItsProcessCodeAndSendsItsData) {
-    for (const CreateCase& c : {CreateCase{"RI2S", "OndynSproc", 23, 2, 1028}, CreateCase{"RI2M", "OndynMproc", 22, 1, 772}}) {
+    for (const CreateCase& c :
+         {CreateCase{"RI2S", "OndynSproc", 23, 2, 1028}, CreateCase{"RI2M", "OndynMproc", 22, 1, 772}}) {
         SCOPED_TRACE(c.code);
         Running run(c.code);
         const ProcessSide& side = run.instance.process;
@@ -111,12 +110,23 @@ TEST_F(EntryPoints, InitialDataHoldsTheWorkedWordsAt48k) {
     Running run("RI2M");
     const ProcessSide& side = run.instance.process;
     const std::uint32_t* c = side.coefs.data();
-    const double fractions[][2] = {{0, 0.9997082591844758}, {1, 0.9999660036240011}, {2, 1},
-                                   {3, 0},                  {4, 0.9997916883664515}, {6, 1},
-                                   {7, 0.9998397564300415}, {8, -0.5},              {9, 0.001953125},
-                                   {10, 0.03162277660168379}, {11, 0},               {13, 0.9995834201266397},
-                                   {14, 0.9999734533004645}, {19, 0.00048828125},    {21, 0.9980506822612085},
-                                   {23, 1.1920928955078125e-07}, {24, 0}};
+    const double fractions[][2] = {{0, 0.9997082591844758},
+                                   {1, 0.9999660036240011},
+                                   {2, 1},
+                                   {3, 0},
+                                   {4, 0.9997916883664515},
+                                   {6, 1},
+                                   {7, 0.9998397564300415},
+                                   {8, -0.5},
+                                   {9, 0.001953125},
+                                   {10, 0.03162277660168379},
+                                   {11, 0},
+                                   {13, 0.9995834201266397},
+                                   {14, 0.9999734533004645},
+                                   {19, 0.00048828125},
+                                   {21, 0.9980506822612085},
+                                   {23, 1.1920928955078125e-07},
+                                   {24, 0}};
     for (const auto& f : fractions) {
         EXPECT_EQ(FloatAt(c, static_cast<int>(f[0])), static_cast<float>(f[1])) << "word " << f[0];
     }
@@ -377,7 +387,11 @@ TEST_F(EntryPoints, RemainingEntryPointsForward) {
     ASSERT_EQ(ops.OP_GetQXProcessSize(r, eProcessorGeneric, eOSLinux, &imageSize), 0);
     std::vector<char> image(static_cast<size_t>(imageSize));
     EXPECT_EQ(ops.OP_RetrieveQXProcessCode(r, eProcessorGeneric, eOSLinux, image.data()), 0);
-    EXPECT_EQ(std::memcmp(image.data(), "\x7f" "ELF", 4), 0);
+    EXPECT_EQ(std::memcmp(image.data(),
+                          "\x7f"
+                          "ELF",
+                          4),
+              0);
 
     long status = -1;
     EXPECT_EQ(ops.OP_GetIOPortStatus(r, 0, 0, &status), 0);

@@ -15,8 +15,8 @@ TEST(MeterMath, AttenuationStates) {
         long state;
     };
     const Case cases[] = {
-        {0.5, std::log10(0.5), 832}, {0.0, -100.0, 0}, {1.0, 0.0, 1000}, {1.5, std::log10(1.5), 1000},
-        {0.0158, std::log10(0.0158), 0},  // 36 dB of attenuation reaches the bottom
+        {0.5, std::log10(0.5), 832},       {0.0, -100.0, 0}, {1.0, 0.0, 1000}, {1.5, std::log10(1.5), 1000},
+        {0.0158, std::log10(0.0158), 0},    // 36 dB of attenuation reaches the bottom
         {0.01589, std::log10(0.01589), 0},  // a state between 0 and 1 truncates to 0
         {0.0161, std::log10(0.0161), 3},
     };

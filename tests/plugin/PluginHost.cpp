@@ -118,7 +118,7 @@ PluginLibrary::PluginLibrary() {
         error_ = dlerror();
         return;
     }
-#define DYNARA_ENTRY(name)                                                         \
+#define DYNARA_ENTRY(name)                                                            \
     entries_.name = reinterpret_cast<decltype(entries_.name)>(dlsym(handle_, #name)); \
     if (entries_.name == nullptr) missing_.push_back(#name);
 #include "EntryPointList.h"

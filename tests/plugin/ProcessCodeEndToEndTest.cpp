@@ -69,8 +69,8 @@ std::vector<float> Programme(int frames, int channels) {
 }
 
 // Runs the function over the programme in blocks of the given lengths (cycled), interleaved.
-std::vector<float> RunBlocks(DynaraProcessFunction function, Memory memory, int channels, const std::vector<float>& input,
-                       const std::vector<int>& blocks, Memory* end) {
+std::vector<float> RunBlocks(DynaraProcessFunction function, Memory memory, int channels,
+                             const std::vector<float>& input, const std::vector<int>& blocks, Memory* end) {
     std::vector<float> in = input;
     std::vector<float> out(in.size(), -7.0f);
     const int frames = static_cast<int>(in.size()) / channels;
@@ -85,7 +85,8 @@ std::vector<float> RunBlocks(DynaraProcessFunction function, Memory memory, int 
             outputs[c] = {out.data() + at * channels + ch, channels, {}};
         }
         std::int32_t processed = -1;
-        function(inputs, channels, count, outputs, 0, &processed, reinterpret_cast<const DynaraCoefBlock*>(memory.coefs.data()),
+        function(inputs, channels, count, outputs, 0, &processed,
+                 reinterpret_cast<const DynaraCoefBlock*>(memory.coefs.data()),
                  reinterpret_cast<DynaraStateBlock*>(memory.states.data()), externals);
         EXPECT_EQ(processed, count);
         at += count;
@@ -100,9 +101,9 @@ struct ImageCase {
 };
 
 const ImageCase kImages[] = {
-    {eProcessorGeneric, "kernel_generic"},     {eProcessorAthlon4, "kernel_athlon4"},
-    {eProcessorPentium4, "kernel_pentium4"},   {eProcessorMulticore, "kernel_multicore"},
-    {eProcessorPM, "kernel_pentium4"},         {eProcessorPP, "kernel_pentium4"},
+    {eProcessorGeneric, "kernel_generic"},   {eProcessorAthlon4, "kernel_athlon4"},
+    {eProcessorPentium4, "kernel_pentium4"}, {eProcessorMulticore, "kernel_multicore"},
+    {eProcessorPM, "kernel_pentium4"},       {eProcessorPP, "kernel_pentium4"},
 };
 
 struct InstanceCase {
@@ -114,20 +115,20 @@ struct InstanceCase {
 TEST(ProcessCodeEndToEnd, EveryCarriedImageMatchesTheStandAloneLibrary) {
     static PluginLibrary library;
     ASSERT_TRUE(library.ok()) << library.error();
-    for (const InstanceCase& c : {InstanceCase{"RI2M", 48000, 1}, InstanceCase{"RI2S", 44100, 2},
-                                  InstanceCase{"RI2S", 96000, 2}}) {
+    for (const InstanceCase& c :
+         {InstanceCase{"RI2M", 48000, 1}, InstanceCase{"RI2S", 44100, 2}, InstanceCase{"RI2S", 96000, 2}}) {
         SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.rate));
         Instance instance(library, c.code);
         ASSERT_EQ(instance.createResult, 0);
         ASSERT_EQ(instance.InitAlgToHardware(c.rate), 0);
         ASSERT_EQ(library.op().OP_SetProcessActive(&instance.record, 1), 0);
         // A setting with every stage at work: leveler and gate on, a low threshold, output gain.
-        instance.Update(20, 1000);                                 // leveler on
-        instance.Update(22, 1000);                                 // gate on
+        instance.Update(20, 1000);                                       // leveler on
+        instance.Update(22, 1000);                                       // gate on
         instance.Update(1, static_cast<long>(instance.State(1)) + 300);  // gate threshold up
-        instance.Update(0, 600);                                   // compressor threshold
-        instance.Update(9, 500);                                   // low-level gain
-        instance.Update(7, 900);                                   // output gain
+        instance.Update(0, 600);                                         // compressor threshold
+        instance.Update(9, 500);                                         // low-level gain
+        instance.Update(7, 900);                                         // output gain
         const ProcessSide& side = instance.process;
         const Memory start{side.coefs, side.states, side.externals[0], side.externals[1]};
         const std::vector<float> input = Programme(9000, c.channels);
@@ -138,7 +139,8 @@ TEST(ProcessCodeEndToEnd, EveryCarriedImageMatchesTheStandAloneLibrary) {
             long size = 0;
             ASSERT_EQ(library.op().OP_GetQXProcessSize(&instance.record, image.processor, eOSLinux, &size), 0);
             std::vector<char> bytes(static_cast<size_t>(size));
-            ASSERT_EQ(library.op().OP_RetrieveQXProcessCode(&instance.record, image.processor, eOSLinux, bytes.data()), 0);
+            ASSERT_EQ(library.op().OP_RetrieveQXProcessCode(&instance.record, image.processor, eOSLinux, bytes.data()),
+                      0);
             SharedObject carried(bytes);
             SharedObject standalone(std::string(DYNARA_KERNEL_DIR) + "/" + image.standalone + ".so");
             ASSERT_TRUE(carried.ok()) << dlerror();

@@ -127,7 +127,8 @@ TEST(FactoryPresets, HeadersAndValueLists) {
     };
     const std::string text = ReadResource("XPST_1000.xml");
     pugi::xml_document document;
-    ASSERT_TRUE(document.load_buffer(text.data(), text.size(), (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol));
+    ASSERT_TRUE(document.load_buffer(text.data(), text.size(),
+                                     (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol));
     const pugi::xml_node root = document.child("PresetXMLTree");
     EXPECT_STREQ(root.attribute("version").value(), "2");
     size_t n = 0;
@@ -216,7 +217,8 @@ TEST(ParameterList, NamesInIndexOrderWithTheirSpecialCases) {
     }
     // The output meters start at -60 dB in the second edition.
     for (int i : {3, 4}) {
-        EXPECT_STREQ(params[i].child("Scale").find_child_by_attribute("Minimum", "SubComp", "ONDS,ONDM").child_value(), "-96");
+        EXPECT_STREQ(params[i].child("Scale").find_child_by_attribute("Minimum", "SubComp", "ONDS,ONDM").child_value(),
+                     "-96");
         EXPECT_STREQ(params[i].child("Scale").find_child_by_attribute("Minimum", "SubComp", "RI2S,RI2M").child_value(),
                      "-60");
     }

@@ -30,8 +30,8 @@ TEST(DynaraScale, ThresholdScaleBothWays) {
     struct ToRealWorld {
         double state, x;
     };
-    const ToRealWorld cases[] = {{0, -48.0}, {250, -29.6}, {500, -15.0}, {750, -4.7}, {1000, 0.0},
-                                 {-5, -48.0}, {1200, 0.0}};
+    const ToRealWorld cases[] = {{0, -48.0},  {250, -29.6}, {500, -15.0}, {750, -4.7},
+                                 {1000, 0.0}, {-5, -48.0},  {1200, 0.0}};
     for (const ToRealWorld& c : cases) {
         // The nearest multiple of the resolution, as the multiplication by 0.1 forms it.
         EXPECT_EQ(DynaraScaleStateToRealWorld(c.state, &s), std::round(c.x * 10) * 0.1) << c.state;

@@ -24,9 +24,28 @@ int reference(float sample, int bits, bool& clipped) {
 // leaves a tail of three after the steps of four.
 std::vector<float> awkwardSamples(int bits) {
     const float step = std::ldexp(1.0f, 1 - bits);
-    std::vector<float> samples = {0.0f, -0.0f, 0.5f * step, 1.5f * step, 2.5f * step, -0.5f * step, -1.5f * step,
-                                  -2.5f * step, 1.0f - step, 1.0f - 0.5f * step, 1.0f - 0.25f * step, 1.0f, -1.0f,
-                                  -1.0f - 0.5f * step, -1.0f - step, 3.0f, -3.0f, 1e30f, -1e30f, NAN, 0.3f, -0.7f,
+    std::vector<float> samples = {0.0f,
+                                  -0.0f,
+                                  0.5f * step,
+                                  1.5f * step,
+                                  2.5f * step,
+                                  -0.5f * step,
+                                  -1.5f * step,
+                                  -2.5f * step,
+                                  1.0f - step,
+                                  1.0f - 0.5f * step,
+                                  1.0f - 0.25f * step,
+                                  1.0f,
+                                  -1.0f,
+                                  -1.0f - 0.5f * step,
+                                  -1.0f - step,
+                                  3.0f,
+                                  -3.0f,
+                                  1e30f,
+                                  -1e30f,
+                                  NAN,
+                                  0.3f,
+                                  -0.7f,
                                   0.123456789f};
     for (int i = 0; i < 40; ++i) samples.push_back(std::sin(0.37f * static_cast<float>(i)) * 1.01f);
     if (samples.size() % 4 != 3) samples.resize(samples.size() + (7 - samples.size() % 4) % 4, 0.25f);

@@ -33,8 +33,8 @@ struct Options {
 Options ParseOptions(int argc, char** argv) {
     Options options;
     std::map<std::string, std::string*> fields = {
-        {"--layout", &options.layout},     {"--parameters", &options.parameters}, {"--font", &options.font},
-        {"--bold-font", &options.boldFont}, {"--version", &options.version},      {"--out", &options.out},
+        {"--layout", &options.layout},      {"--parameters", &options.parameters}, {"--font", &options.font},
+        {"--bold-font", &options.boldFont}, {"--version", &options.version},       {"--out", &options.out},
         {"--previews", &options.previews}};
     for (int i = 1; i < argc; ++i) {
         const auto field = fields.find(argv[i]);
@@ -61,7 +61,8 @@ public:
     void Add(int id, std::unique_ptr<Canvas> canvas, PixelForm form) {
         const auto found = images_.find(id);
         if (found != images_.end()) {
-            if (found->second.canvas->width() != canvas->width() || found->second.canvas->height() != canvas->height()) {
+            if (found->second.canvas->width() != canvas->width() ||
+                found->second.canvas->height() != canvas->height()) {
                 throw std::runtime_error("image " + std::to_string(id) + " is needed at two sizes");
             }
             return;
@@ -87,9 +88,9 @@ struct Size {
 
 // Sizes the layout does not give: the tool-bar faces, the shadows and the about picture.
 Size ToolButtonSize(const std::string& type) {
-    static const std::map<std::string, Size> sizes = {
-        {"Switch", {141, 15}}, {"Copy", {36, 15}}, {"Load", {36, 15}}, {"Save", {36, 15}},
-        {"About", {16, 14}},   {"Undo", {28, 15}}, {"Redo", {28, 15}}, {"Help", {16, 15}}};
+    static const std::map<std::string, Size> sizes = {{"Switch", {141, 15}}, {"Copy", {36, 15}},  {"Load", {36, 15}},
+                                                      {"Save", {36, 15}},    {"About", {16, 14}}, {"Undo", {28, 15}},
+                                                      {"Redo", {28, 15}},    {"Help", {16, 15}}};
     const auto found = sizes.find(type);
     if (found == sizes.end()) throw std::runtime_error("no button face for the tool-bar button type " + type);
     return found->second;
@@ -161,7 +162,8 @@ void DrawEditor(const art::EditorLayout& layout, const art::Scales& scales, cons
 
 // The editor as it first shows: the base picture with every control's default image at its
 // place in drawing order, the thumbs at the top of their travel, the tool bar idle with its texts.
-std::unique_ptr<Canvas> DrawPreview(const art::EditorLayout& layout, const ImageSet& images, const art::Typeface& type) {
+std::unique_ptr<Canvas> DrawPreview(const art::EditorLayout& layout, const ImageSet& images,
+                                    const art::Typeface& type) {
     auto canvas = std::make_unique<Canvas>(layout.view.Width(), layout.view.Height());
     canvas->Place(images.Get(layout.base), 0, 0);
     for (const std::string& name : layout.drawingOrder) {

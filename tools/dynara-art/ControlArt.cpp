@@ -71,8 +71,8 @@ std::unique_ptr<Canvas> DrawLamp(int width, int height, bool on, const Canvas* u
     cairo_t* cr = canvas->cr();
     if (under != nullptr) canvas->Place(*under, -atX, -atY);
     RoundedRect(cr, 0.5, 0.5, width - 1.0, height - 1.0, 3.0);
-    cairo_pattern_t* fill = cairo_pattern_create_radial(width / 2.0, height / 2.0, 0.5, width / 2.0, height / 2.0,
-                                                        width / 2.0);
+    cairo_pattern_t* fill =
+        cairo_pattern_create_radial(width / 2.0, height / 2.0, 0.5, width / 2.0, height / 2.0, width / 2.0);
     if (on) {
         cairo_pattern_add_color_stop_rgb(fill, 0, 1.0, 0.62, 0.52);
         cairo_pattern_add_color_stop_rgb(fill, 0.55, 0.97, 0.25, 0.18);
@@ -102,10 +102,14 @@ void CapPath(cairo_t* cr, const Cap& cap, double dx, double dy) {
 
 Colour AccentOf(ThumbState state) {
     switch (state) {
-        case ThumbState::kAutomated: return kAccentAutomated;
-        case ThumbState::kSelected: return kAccentSelected;
-        case ThumbState::kActive: return kAccentActive;
-        case ThumbState::kIdle: break;
+        case ThumbState::kAutomated:
+            return kAccentAutomated;
+        case ThumbState::kSelected:
+            return kAccentSelected;
+        case ThumbState::kActive:
+            return kAccentActive;
+        case ThumbState::kIdle:
+            break;
     }
     return Colour{150, 156, 166};
 }
@@ -157,8 +161,7 @@ std::unique_ptr<Canvas> DrawThumb(const SliderLayout& slider, const EditorLayout
     return canvas;
 }
 
-std::unique_ptr<Canvas> DrawThumbShadow(const SliderLayout& slider, const EditorLayout& layout, int width,
-                                        int height) {
+std::unique_ptr<Canvas> DrawThumbShadow(const SliderLayout& slider, const EditorLayout& layout, int width, int height) {
     const Cap cap = ThumbCap(slider, layout);
     const int offsetX = (width - slider.rect.Width()) / 2;
     const int offsetY = (height - kThumbHeight) / 2;
@@ -191,7 +194,8 @@ std::unique_ptr<Canvas> DrawThumbShadow(const SliderLayout& slider, const Editor
                 for (int k = -kRadius; k <= kRadius; ++k) {
                     const int sx = horizontal ? x + k : x;
                     const int sy = horizontal ? y : y + k;
-                    if (sx >= 0 && sx < width && sy >= 0 && sy < height) sum += mask[static_cast<size_t>(sy) * width + sx];
+                    if (sx >= 0 && sx < width && sy >= 0 && sy < height)
+                        sum += mask[static_cast<size_t>(sy) * width + sx];
                 }
                 next[static_cast<size_t>(y) * width + x] = sum / (2 * kRadius + 1);
             }
@@ -204,7 +208,8 @@ std::unique_ptr<Canvas> DrawThumbShadow(const SliderLayout& slider, const Editor
     const int stride = cairo_image_surface_get_stride(canvas->surface());
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const auto alpha = static_cast<std::uint32_t>(std::lround(mask[static_cast<size_t>(y) * width + x] * 0.6 * 255.0));
+            const auto alpha =
+                static_cast<std::uint32_t>(std::lround(mask[static_cast<size_t>(y) * width + x] * 0.6 * 255.0));
             const std::uint32_t pixel = alpha << 24;  // black, premultiplied
             std::memcpy(data + y * stride + x * 4, &pixel, 4);
         }

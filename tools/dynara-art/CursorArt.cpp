@@ -10,10 +10,10 @@ namespace {
 constexpr int kSize = 32;
 
 // The standard 16-colour palette, as RGB.
-constexpr std::uint8_t kPalette16[16][3] = {
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},   {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},  {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+constexpr std::uint8_t kPalette16[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                            {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                            {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                            {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 constexpr int kBlack16 = 0;
 constexpr int kWhite16 = 15;
 
@@ -48,11 +48,11 @@ void DoubleArrowPath(cairo_t* cr, double cx, double cy, bool vertical) {
 
 // The hand, index fingertip at (x, y).
 void HandPath(cairo_t* cr, double x, double y) {
-    RoundedRect(cr, x - 2.5, y - 1.0, 6, 16.5, 2.5);           // index finger
-    RoundedRect(cr, x + 2.5, y + 7.5, 5, 9, 2.0);              // middle finger
-    RoundedRect(cr, x + 6.5, y + 8.5, 5, 8, 2.0);              // ring finger
-    RoundedRect(cr, x + 10.5, y + 9.5, 4.5, 7, 2.0);           // little finger
-    RoundedRect(cr, x - 2.5, y + 12.5, 17.5, 12, 4.0);         // palm
+    RoundedRect(cr, x - 2.5, y - 1.0, 6, 16.5, 2.5);    // index finger
+    RoundedRect(cr, x + 2.5, y + 7.5, 5, 9, 2.0);       // middle finger
+    RoundedRect(cr, x + 6.5, y + 8.5, 5, 8, 2.0);       // ring finger
+    RoundedRect(cr, x + 10.5, y + 9.5, 4.5, 7, 2.0);    // little finger
+    RoundedRect(cr, x - 2.5, y + 12.5, 17.5, 12, 4.0);  // palm
     static const double kThumb[][2] = {{0, 0}, {-5, -4}, {-7.5, -2.5}, {-2, 5}};
     Polygon(cr, kThumb, 4, x - 1.5, y + 14.5);
 }
@@ -67,7 +67,9 @@ std::vector<int> Pixels(const CursorResource& cursor, int fill, int outline) {
     const double hx = cursor.hotspotX;
     const double hy = cursor.hotspotY;
     switch (cursor.shape) {
-        case CursorShape::kArrow: ArrowPath(cr, hx, hy); break;
+        case CursorShape::kArrow:
+            ArrowPath(cr, hx, hy);
+            break;
         case CursorShape::kHorizontalResize:
             ArrowPath(cr, hx, hy);
             DoubleArrowPath(cr, 23.5, 26.5, false);
@@ -76,7 +78,9 @@ std::vector<int> Pixels(const CursorResource& cursor, int fill, int outline) {
             ArrowPath(cr, hx, hy);
             DoubleArrowPath(cr, 24.5, 22.5, true);
             break;
-        case CursorShape::kPointingHand: HandPath(cr, hx, hy); break;
+        case CursorShape::kPointingHand:
+            HandPath(cr, hx, hy);
+            break;
     }
     SetColour(cr, 0, 0, 0);
     cairo_fill(cr);
@@ -131,16 +135,16 @@ std::vector<std::uint8_t> CursorBytes(const CursorResource& cursor) {
     std::vector<std::uint8_t> out;
     Put16(out, static_cast<unsigned>(cursor.hotspotX));
     Put16(out, static_cast<unsigned>(cursor.hotspotY));
-    Put32(out, 40);                 // header size
-    Put32(out, kSize);              // width
-    Put32(out, 2 * kSize);          // height of the colour image and the mask together
-    Put16(out, 1);                  // planes
+    Put32(out, 40);         // header size
+    Put32(out, kSize);      // width
+    Put32(out, 2 * kSize);  // height of the colour image and the mask together
+    Put16(out, 1);          // planes
     Put16(out, static_cast<unsigned>(bits));
-    Put32(out, 0);                  // no compression
+    Put32(out, 0);  // no compression
     Put32(out, static_cast<std::uint32_t>((colourRowBytes + maskRowBytes) * kSize));
     Put32(out, 0);
     Put32(out, 0);
-    Put32(out, 0);                  // all palette entries
+    Put32(out, 0);  // all palette entries
     Put32(out, 0);
     for (int i = 0; i < colours; ++i) {
         const std::uint8_t* rgb = bits == 4 ? kPalette16[i] : kPalette16[i == 0 ? kBlack16 : kWhite16];

@@ -82,8 +82,8 @@ EditorLayout ReadEditorLayout(const std::string& path, const std::string& sub) {
         if (type == "Base") layout.base = Number(image, "ResID", "Pict_List");
         if (type == "About") layout.about = Number(image, "ResID", "Pict_List");
     }
-    for (const pugi::xml_node& control : Child(root.child("ControlOrder_List"), "ControlOrder", sub, "ControlOrder_List")
-                                             .children("Control")) {
+    for (const pugi::xml_node& control :
+         Child(root.child("ControlOrder_List"), "ControlOrder", sub, "ControlOrder_List").children("Control")) {
         layout.drawingOrder.push_back(control.attribute("Name").value());
     }
     for (const pugi::xml_node& button : root.child("ToolBarControl_List").children("ToolButton")) {
@@ -91,7 +91,8 @@ EditorLayout ReadEditorLayout(const std::string& path, const std::string& sub) {
         tool.type = button.attribute("type").value();
         const std::string where = "ToolButton " + tool.type;
         tool.rect = ReadRect(Child(button, "ControlRect", sub, where), where);
-        for (const pugi::xml_node& image : Child(button, "ImageList", sub, where).child("Selection").children("Image")) {
+        for (const pugi::xml_node& image :
+             Child(button, "ImageList", sub, where).child("Selection").children("Image")) {
             tool.images.emplace_back(image.attribute("Type").value(), Number(image, "ResID", where));
         }
         for (const pugi::xml_node& text : button.children("TextString")) tool.texts.push_back(text.child_value());

@@ -21,7 +21,8 @@ void Use(cairo_t* cr, const Colour& c, double alpha = 1.0) { UseColour(cr, c, al
 
 void DrawPanel(cairo_t* cr, const Rect& view) {
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, kToolStripHeight, 0, view.bottom);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, kPanelTop.red / 255.0, kPanelTop.green / 255.0, kPanelTop.blue / 255.0);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, kPanelTop.red / 255.0, kPanelTop.green / 255.0,
+                                     kPanelTop.blue / 255.0);
     cairo_pattern_add_color_stop_rgb(gradient, 1, kPanelBottom.red / 255.0, kPanelBottom.green / 255.0,
                                      kPanelBottom.blue / 255.0);
     cairo_set_source(cr, gradient);

@@ -19,9 +19,12 @@ struct Face {
 
 Face FaceOf(ButtonState state) {
     switch (state) {
-        case ButtonState::kSelected: return Face{{62, 88, 130}, {38, 54, 84}, {96, 146, 220}, {236, 240, 248}};
-        case ButtonState::kDisabled: return Face{{40, 43, 48}, {34, 36, 41}, {26, 28, 32}, {84, 88, 96}};
-        case ButtonState::kIdle: break;
+        case ButtonState::kSelected:
+            return Face{{62, 88, 130}, {38, 54, 84}, {96, 146, 220}, {236, 240, 248}};
+        case ButtonState::kDisabled:
+            return Face{{40, 43, 48}, {34, 36, 41}, {26, 28, 32}, {84, 88, 96}};
+        case ButtonState::kIdle:
+            break;
     }
     return Face{{62, 67, 76}, {40, 43, 50}, {14, 15, 18}, {188, 194, 204}};
 }

@@ -16,7 +16,8 @@ std::unique_ptr<AudioLoop> AudioLoop::open(const std::string& path, std::string&
         return nullptr;
     }
     if (reader->format().channels < 1 || reader->format().channels > 2) {
-        error = path + " has " + std::to_string(reader->format().channels) + " channels; the editor plays mono or stereo";
+        error =
+            path + " has " + std::to_string(reader->format().channels) + " channels; the editor plays mono or stereo";
         return nullptr;
     }
     return std::unique_ptr<AudioLoop>(new AudioLoop(path, std::move(reader)));

@@ -29,12 +29,12 @@ using dynara::host::PluginLibrary;
 enum ExitCode : int {
     exitSuccess = 0,
     exitUsage = 2,
-    exitInputUnreadable = 3,   // the --play file is missing or not audio
+    exitInputUnreadable = 3,  // the --play file is missing or not audio
     exitUnknownPreset = 5,
-    exitPluginFailure = 9,     // the plug-in cannot be loaded, or makes no editor
-    exitNoDisplay = 12,        // no X display to open the window on
-    exitBadSetups = 11,        // a setups file that cannot be read, written or is refused
-    exitBadInput = 13,         // a scripted input names nothing in the editor
+    exitPluginFailure = 9,  // the plug-in cannot be loaded, or makes no editor
+    exitNoDisplay = 12,     // no X display to open the window on
+    exitBadSetups = 11,     // a setups file that cannot be read, written or is refused
+    exitBadInput = 13,      // a scripted input names nothing in the editor
     exitSnapshotUnwritable = 8,
 };
 
@@ -106,7 +106,8 @@ public:
     }
 
     bool idle(std::string& error) {
-        if (loop_ != nullptr && !loop_->run(editor_.instance(), loop_->sampleRate() / HostEditor::idlesPerSecond, error))
+        if (loop_ != nullptr &&
+            !loop_->run(editor_.instance(), loop_->sampleRate() / HostEditor::idlesPerSecond, error))
             return false;
         editor_.idle();
         return true;
@@ -121,14 +122,22 @@ private:
     bool key(const std::string& name, std::string& error) {
         OrvantaHostEvent event;
         event.kind = kOrvantaKeyDown;
-        if (name == "Tab") event.key = kOrvantaKeyTab;
-        else if (name == "Up") event.key = kOrvantaKeyArrowUp;
-        else if (name == "Down") event.key = kOrvantaKeyArrowDown;
-        else if (name == "Left") event.key = kOrvantaKeyArrowLeft;
-        else if (name == "Right") event.key = kOrvantaKeyArrowRight;
-        else if (name == "Return") event.key = kOrvantaKeyReturn;
-        else if (name == "Escape") event.key = kOrvantaKeyEscape;
-        else if (name.size() == 1) event.key = static_cast<unsigned char>(name[0]);
+        if (name == "Tab")
+            event.key = kOrvantaKeyTab;
+        else if (name == "Up")
+            event.key = kOrvantaKeyArrowUp;
+        else if (name == "Down")
+            event.key = kOrvantaKeyArrowDown;
+        else if (name == "Left")
+            event.key = kOrvantaKeyArrowLeft;
+        else if (name == "Right")
+            event.key = kOrvantaKeyArrowRight;
+        else if (name == "Return")
+            event.key = kOrvantaKeyReturn;
+        else if (name == "Escape")
+            event.key = kOrvantaKeyEscape;
+        else if (name.size() == 1)
+            event.key = static_cast<unsigned char>(name[0]);
         else {
             error = "key:" + name + " is not a key (see --help)";
             return false;
@@ -225,8 +234,8 @@ int runWindow(HostEditor& editor, const EditorOptions& options, AudioLoop* loop,
             nextIdle += period;
             if (nextIdle < now) nextIdle = now + period;  // late: no burst of idles to catch up
         }
-        const int waitMs = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(nextIdle - clock::now()).count());
+        const int waitMs =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(nextIdle - clock::now()).count());
         OrvantaHostEvent event;
         const OCX11Window::EventStatus status = window->NextEvent(event, std::max(waitMs, 0));
         if (status == OCX11Window::EventStatus::closed) break;
@@ -278,7 +287,8 @@ int run(const EditorOptions& options) {
         return exitSuccess;
     }
     if (options.preset && !instance->loadPreset(*options.preset, hostError))
-        return fail(hostError.kind == HostError::unknownPreset ? exitUnknownPreset : exitPluginFailure, hostError.message);
+        return fail(hostError.kind == HostError::unknownPreset ? exitUnknownPreset : exitPluginFailure,
+                    hostError.message);
     if (options.setupPath && !dynara::host::readSetupFile(*instance, *options.setupPath, hostError))
         return fail(exitBadSetups, hostError.message);
 

@@ -132,9 +132,9 @@ bool parseEditorOptions(int argc, const char* const* argv, EditorOptions& option
                 error = name + " needs a value";
                 return false;
             }
-            std::optional<std::string>& target = name == "--play"      ? options.playPath
-                                                 : name == "--preset"  ? options.preset
-                                                 : name == "--setup"   ? options.setupPath
+            std::optional<std::string>& target = name == "--play"       ? options.playPath
+                                                 : name == "--preset"   ? options.preset
+                                                 : name == "--setup"    ? options.setupPath
                                                  : name == "--snapshot" ? options.snapshotPath
                                                                         : options.saveSetupPath;
             target = text;

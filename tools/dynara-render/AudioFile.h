@@ -78,7 +78,7 @@ private:
 };
 
 struct WriteSettings {
-    bool dither = true;            // on integer output of 16 bits or fewer
+    bool dither = true;  // on integer output of 16 bits or fewer
     std::uint32_t ditherSeed = 0;
 };
 

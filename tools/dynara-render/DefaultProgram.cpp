@@ -38,8 +38,8 @@ void addSyllable(AudioData& data, std::int64_t start, std::int64_t length, doubl
         const std::int64_t frame = start + i;
         if (frame >= data.frames()) break;
         const double time = static_cast<double>(i) / rate;
-        const double envelope = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) /
-                                                     static_cast<double>(length));
+        const double envelope =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(length));
         // A gentle pitch glide, as in spoken syllables.
         const double phase = 2.0 * std::numbers::pi * pitchHz * (time + 0.15 * time * time);
         double voiced = 0.0;
@@ -51,7 +51,8 @@ void addSyllable(AudioData& data, std::int64_t start, std::int64_t length, doubl
         }
         const double sample = peak * envelope * (0.3 * voiced + 0.02 * noise.next());
         data.samples[static_cast<std::size_t>(frame * channels)] += static_cast<float>(sample);
-        if (channels > 1) data.samples[static_cast<std::size_t>(frame * channels + 1)] += static_cast<float>(0.8 * sample);
+        if (channels > 1)
+            data.samples[static_cast<std::size_t>(frame * channels + 1)] += static_cast<float>(0.8 * sample);
     }
 }
 

@@ -53,7 +53,8 @@ void printMeterReport(std::FILE* out, const host::HostInstance& instance, bool w
             std::fprintf(out, "  %-20s %8ld\n", words != nullptr ? words->label : meter.name.c_str(),
                          std::lround(meter.state));
         } else {
-            std::fprintf(out, "  %-20s beyond the meter's scale\n", words != nullptr ? words->label : meter.name.c_str());
+            std::fprintf(out, "  %-20s beyond the meter's scale\n",
+                         words != nullptr ? words->label : meter.name.c_str());
         }
     }
 }

@@ -18,8 +18,8 @@ std::string lowerCase(std::string text) {
 // The container an extension names: the names libsndfile gives, and the other usual ones.
 int containerForExtension(const std::string& extension) {
     static const std::pair<const char*, int> usual[] = {
-        {"wav", SF_FORMAT_WAV},   {"wave", SF_FORMAT_WAV},  {"aif", SF_FORMAT_AIFF}, {"aifc", SF_FORMAT_AIFF},
-        {"snd", SF_FORMAT_AU},    {"ogg", SF_FORMAT_OGG},   {"opus", SF_FORMAT_OGG}, {"mp3", SF_FORMAT_MPEG},
+        {"wav", SF_FORMAT_WAV}, {"wave", SF_FORMAT_WAV}, {"aif", SF_FORMAT_AIFF}, {"aifc", SF_FORMAT_AIFF},
+        {"snd", SF_FORMAT_AU},  {"ogg", SF_FORMAT_OGG},  {"opus", SF_FORMAT_OGG}, {"mp3", SF_FORMAT_MPEG},
     };
     for (const auto& [name, container] : usual) {
         if (extension == name) return container;

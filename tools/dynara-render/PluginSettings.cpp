@@ -33,8 +33,8 @@ std::optional<std::string> findPreset(const host::HostInstance& instance, const 
     return std::nullopt;
 }
 
-bool applySettings(host::HostInstance& instance, const std::optional<std::string>& preset,
-                   const RenderOptions& options, AppliedSettings& applied, host::HostError& error) {
+bool applySettings(host::HostInstance& instance, const std::optional<std::string>& preset, const RenderOptions& options,
+                   AppliedSettings& applied, host::HostError& error) {
     if (preset) {
         // An unknown name goes to the plug-in as given, for its own message.
         applied.preset = findPreset(instance, *preset).value_or(*preset);

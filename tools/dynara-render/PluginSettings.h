@@ -20,8 +20,8 @@ struct AppliedSettings {
 };
 
 // Loads the preset and applies the settings; false with the failure in `error`.
-bool applySettings(host::HostInstance& instance, const std::optional<std::string>& preset,
-                   const RenderOptions& options, AppliedSettings& applied, host::HostError& error);
+bool applySettings(host::HostInstance& instance, const std::optional<std::string>& preset, const RenderOptions& options,
+                   AppliedSettings& applied, host::HostError& error);
 
 // The parameters with their ranges and the values they now have; those without effect in this
 // edition are marked.

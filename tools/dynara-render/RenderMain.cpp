@@ -69,9 +69,7 @@ std::string installedPluginPath() {
     return (std::filesystem::path(buffer).parent_path().parent_path() / "lib" / "Dynara.so").string();
 }
 
-constexpr std::uint32_t subComponentFor(int channels) {
-    return channels == 1 ? OUFourCC("RI2M") : OUFourCC("RI2S");
-}
+constexpr std::uint32_t subComponentFor(int channels) { return channels == 1 ? OUFourCC("RI2M") : OUFourCC("RI2S"); }
 
 std::string decibelText(double linear) {
     char text[32];
@@ -195,8 +193,8 @@ int run(const RenderOptions& options) {
     const int channels = format.channels;
     const int rate = format.sampleRate;
     if (channels != 1 && channels != 2) {
-        return fail(exitUnsupportedInput, "'" + inputName + "' has " + std::to_string(channels) +
-                                              " channels; Dynara takes mono or stereo");
+        return fail(exitUnsupportedInput,
+                    "'" + inputName + "' has " + std::to_string(channels) + " channels; Dynara takes mono or stereo");
     }
     if (rate < lowestSampleRate || rate > highestSampleRate) {
         return fail(exitUnsupportedInput, "'" + inputName + "' is at " + std::to_string(rate) + " Hz; Dynara runs at " +

@@ -17,21 +17,21 @@ struct RenderOptions {
     std::string outputPath;
     std::optional<std::string> demoFolder;  // --demo [DIR]: render the built-in programme there
     std::optional<std::string> preset;
-    std::optional<std::string> setupPath;  // --setup FILE: setups saved by dynara-editor
+    std::optional<std::string> setupPath;                  // --setup FILE: setups saved by dynara-editor
     std::vector<std::pair<std::string, double>> settings;  // --set NAME=VALUE, in order
     bool bypass = false;
     bool compensate = true;
     int blockSize = 512;
-    int sampleFormat = 0;    // libsndfile sample-format code; 0 keeps the input's
-    bool dither = true;      // on integer output of 16 bits or fewer
+    int sampleFormat = 0;               // libsndfile sample-format code; 0 keeps the input's
+    bool dither = true;                 // on integer output of 16 bits or fewer
     std::optional<std::uint32_t> seed;  // --seed N: the same bytes on every run
-    std::string pluginPath;  // empty: the Dynara library installed beside the tool
+    std::string pluginPath;             // empty: the Dynara library installed beside the tool
     bool listPresets = false;
     bool listParams = false;
     bool help = false;
     bool version = false;
-    bool quiet = false;      // no progress bar
-    bool verbose = false;    // the meter states as well
+    bool quiet = false;    // no progress bar
+    bool verbose = false;  // the meter states as well
 
     // Nothing to render or list: the usage goes to standard error.
     bool nothingAsked() const {

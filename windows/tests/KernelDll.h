@@ -19,7 +19,9 @@ public:
     KernelDll(const KernelDll&) = delete;
     KernelDll& operator=(const KernelDll&) = delete;
 
-    static std::string pathOf(const std::string& name) { return std::string(DYNARA_WINDOWS_KERNEL_DIR) + "/" + name + ".dll"; }
+    static std::string pathOf(const std::string& name) {
+        return std::string(DYNARA_WINDOWS_KERNEL_DIR) + "/" + name + ".dll";
+    }
 
     const std::string& path() const { return path_; }
     HMODULE module() const { return module_; }

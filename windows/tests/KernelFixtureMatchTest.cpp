@@ -30,9 +30,10 @@ float floatOf(std::uint32_t bits) {
 }
 
 // Names the first differing word, so that a failure points at the sample or state word at fault.
-testing::AssertionResult sameWords(const char* what, const std::uint32_t* actual, const std::vector<std::uint32_t>& expected,
-                                   std::size_t count) {
-    if (expected.size() != count) return testing::AssertionFailure() << what << ": " << count << " words, recorded " << expected.size();
+testing::AssertionResult sameWords(const char* what, const std::uint32_t* actual,
+                                   const std::vector<std::uint32_t>& expected, std::size_t count) {
+    if (expected.size() != count)
+        return testing::AssertionFailure() << what << ": " << count << " words, recorded " << expected.size();
     std::size_t differing = 0;
     std::size_t first = count;
     for (std::size_t i = 0; i < count; ++i) {
@@ -42,9 +43,10 @@ testing::AssertionResult sameWords(const char* what, const std::uint32_t* actual
     }
     if (differing == 0) return testing::AssertionSuccess();
     char detail[160];
-    std::snprintf(detail, sizeof detail, "word %u is 0x%08x (%.9g), Linux gave 0x%08x (%.9g)", static_cast<unsigned>(first),
-                  static_cast<unsigned>(actual[first]), static_cast<double>(floatOf(actual[first])),
-                  static_cast<unsigned>(expected[first]), static_cast<double>(floatOf(expected[first])));
+    std::snprintf(detail, sizeof detail, "word %u is 0x%08x (%.9g), Linux gave 0x%08x (%.9g)",
+                  static_cast<unsigned>(first), static_cast<unsigned>(actual[first]),
+                  static_cast<double>(floatOf(actual[first])), static_cast<unsigned>(expected[first]),
+                  static_cast<double>(floatOf(expected[first])));
     return testing::AssertionFailure() << what << ": " << differing << " of " << count << " words differ; " << detail;
 }
 
@@ -73,8 +75,10 @@ TEST_P(KernelMatchesLinuxBuild, ReproducesEveryRecordedCall) {
             std::int32_t processed = 0;
             ASSERT_TRUE(KernelReplay::run(function, c.function, memory, call, processed)) << "damaged fixture";
             EXPECT_EQ(processed, call.processed);
-            EXPECT_TRUE(sameWords("audio buffer 0", memory.buffers[0].data(), call.buffersAfter[0], memory.buffers[0].size()));
-            EXPECT_TRUE(sameWords("audio buffer 1", memory.buffers[1].data(), call.buffersAfter[1], memory.buffers[1].size()));
+            EXPECT_TRUE(
+                sameWords("audio buffer 0", memory.buffers[0].data(), call.buffersAfter[0], memory.buffers[0].size()));
+            EXPECT_TRUE(
+                sameWords("audio buffer 1", memory.buffers[1].data(), call.buffersAfter[1], memory.buffers[1].size()));
             EXPECT_TRUE(sameWords("state block", memory.state.words, call.stateAfter, DynaraState::stereoCount));
             EXPECT_TRUE(sameWords("work buffer", memory.ring.data(), call.ringAfter, memory.ring.size()));
             // Later calls start from the diverged state and only repeat the news.

@@ -69,7 +69,7 @@ TEST_P(KernelFloatMode, CallerRegisterComesBackOnEveryReturn) {
         std::int32_t samples;
     };
     // Early returns (no samples, or a channel count the mono function refuses) and full calls.
-    const Row rows[] = {{true, 2, 0}, {true, 2, -1}, {true, 1, 37}, {true, 2, 64},
+    const Row rows[] = {{true, 2, 0},  {true, 2, -1},  {true, 1, 37}, {true, 2, 64},
                         {false, 1, 0}, {false, 3, 10}, {false, 1, 64}};
     // The default register, one that already flushes (with denormals-are-zero where the processor
     // has it: setting the bit elsewhere faults), and one rounding toward zero.
@@ -79,8 +79,9 @@ TEST_P(KernelFloatMode, CallerRegisterComesBackOnEveryReturn) {
     const std::uint32_t starts[] = {defaultRegister, callerFlushes, defaultRegister | 0x6000u};
     for (const Row& row : rows) {
         for (std::uint32_t start : starts) {
-            SCOPED_TRACE(testing::Message() << (row.stereo ? "OndynSproc" : "OndynMproc") << ", " << row.channelCount
-                                            << " channels, " << row.samples << " samples, register 0x" << std::hex << start);
+            SCOPED_TRACE(testing::Message()
+                         << (row.stereo ? "OndynSproc" : "OndynMproc") << ", " << row.channelCount << " channels, "
+                         << row.samples << " samples, register 0x" << std::hex << start);
             Instance instance(row.stereo, nullptr, 0.0f, 0.25f);
             const std::uint32_t after =
                 instance.call(row.stereo ? dll.stereo() : dll.mono(), row.channelCount, row.samples, start);

@@ -43,9 +43,11 @@ std::set<std::string> importedLibraries(HMODULE module) {
     std::set<std::string> names;
     const IMAGE_DATA_DIRECTORY& dir = ntHeaders(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (dir.VirtualAddress == 0) return names;
-    for (const auto* entry = atAddress<IMAGE_IMPORT_DESCRIPTOR>(module, dir.VirtualAddress); entry->Name != 0; ++entry) {
+    for (const auto* entry = atAddress<IMAGE_IMPORT_DESCRIPTOR>(module, dir.VirtualAddress); entry->Name != 0;
+         ++entry) {
         std::string name = atAddress<char>(module, entry->Name);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         names.insert(name);
     }
     return names;

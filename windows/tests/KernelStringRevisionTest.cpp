@@ -80,12 +80,9 @@ TEST_P(KernelStringRevision, ComparesInByteOrderAndCutsAtTheCapacity) {
         int caseCompare;
     };
     const Row rows[] = {
-        {"aa", "b", -1, -1},    // byte order, not length first
-        {"ab", "abcd", -1, -99},
-        {"ABX", "abx", -1, 0},
-        {"a", "D", 1, -3},
-        {"ab", "abx", -1, -120},
-        {"abx", "abx", 0, 0},
+        {"aa", "b", -1, -1},  // byte order, not length first
+        {"ab", "abcd", -1, -99}, {"ABX", "abx", -1, 0}, {"a", "D", 1, -3},
+        {"ab", "abx", -1, -120}, {"abx", "abx", 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.value) + " against " + row.other);

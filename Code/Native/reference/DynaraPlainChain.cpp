@@ -241,10 +241,10 @@ float chain(const PerCall& c, Words& v, std::int32_t& p, float a) {
     const std::uint32_t r1 = v.ditherSeed * kDitherMultiplier + 1u;
     const std::uint32_t r2 = r1 * kDitherMultiplier + 1u;
     v.ditherSeed = r2;
-    const float u1 = static_cast<float>(static_cast<double>(static_cast<float>(static_cast<std::int32_t>(r1))) *
-                                        kDitherScale);
-    const float u2 = static_cast<float>(static_cast<double>(static_cast<float>(static_cast<std::int32_t>(r2))) *
-                                        kDitherScale);
+    const float u1 =
+        static_cast<float>(static_cast<double>(static_cast<float>(static_cast<std::int32_t>(r1))) * kDitherScale);
+    const float u2 =
+        static_cast<float>(static_cast<double>(static_cast<float>(static_cast<std::int32_t>(r2))) * kDitherScale);
     v.ditherValue0 = u1 + u2;
     v.ditherValue1 = u2 - u1;
     return H;
@@ -359,10 +359,9 @@ void stereo(const ProcessChannelDesc* inputs, std::int32_t channelCount, std::in
 
 }  // namespace
 
-void processMono(bool inputGuard, const ProcessChannelDesc* inputs, std::int32_t channelCount,
-                 std::int32_t sampleCount, const ProcessChannelDesc* outputs, std::uint32_t /*reserved*/,
-                 std::int32_t* processed, const DynaraCoefBlock* coefs, DynaraStateBlock* states,
-                 const ExternalBufferRef* externals) {
+void processMono(bool inputGuard, const ProcessChannelDesc* inputs, std::int32_t channelCount, std::int32_t sampleCount,
+                 const ProcessChannelDesc* outputs, std::uint32_t /*reserved*/, std::int32_t* processed,
+                 const DynaraCoefBlock* coefs, DynaraStateBlock* states, const ExternalBufferRef* externals) {
     if (inputGuard) {
         mono<true>(inputs, channelCount, sampleCount, outputs, processed, coefs, states, externals);
     } else {
@@ -412,13 +411,13 @@ ControlRegisterScope::ControlRegisterScope(std::uint32_t bits) : saved_(readCont
 
 ControlRegisterScope::~ControlRegisterScope() { writeControlRegister(saved_); }
 
-void processStereoAsTarget(const TargetSettings& settings, const ProcessChannelDesc* inputs,
-                           std::int32_t channelCount, std::int32_t sampleCount, const ProcessChannelDesc* outputs,
-                           std::uint32_t reserved, std::int32_t* processed, const DynaraCoefBlock* coefs,
-                           DynaraStateBlock* states, const ExternalBufferRef* externals) {
+void processStereoAsTarget(const TargetSettings& settings, const ProcessChannelDesc* inputs, std::int32_t channelCount,
+                           std::int32_t sampleCount, const ProcessChannelDesc* outputs, std::uint32_t reserved,
+                           std::int32_t* processed, const DynaraCoefBlock* coefs, DynaraStateBlock* states,
+                           const ExternalBufferRef* externals) {
     const ControlRegisterScope scope(stereoControlBits(settings));
-    processStereo(settings.inputGuard, inputs, channelCount, sampleCount, outputs, reserved, processed, coefs,
-                  states, externals);
+    processStereo(settings.inputGuard, inputs, channelCount, sampleCount, outputs, reserved, processed, coefs, states,
+                  externals);
 }
 
 }  // namespace DynaraPlain

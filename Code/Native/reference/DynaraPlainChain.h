@@ -21,10 +21,9 @@ struct TargetSettings {
 
 // The mono and the stereo chain with the call of the process functions. Neither touches the SSE
 // control register: the caller runs them under the register it wants (see ControlRegisterScope).
-void processMono(bool inputGuard, const ProcessChannelDesc* inputs, std::int32_t channelCount,
-                 std::int32_t sampleCount, const ProcessChannelDesc* outputs, std::uint32_t reserved,
-                 std::int32_t* processed, const DynaraCoefBlock* coefs, DynaraStateBlock* states,
-                 const ExternalBufferRef* externals);
+void processMono(bool inputGuard, const ProcessChannelDesc* inputs, std::int32_t channelCount, std::int32_t sampleCount,
+                 const ProcessChannelDesc* outputs, std::uint32_t reserved, std::int32_t* processed,
+                 const DynaraCoefBlock* coefs, DynaraStateBlock* states, const ExternalBufferRef* externals);
 void processStereo(bool inputGuard, const ProcessChannelDesc* inputs, std::int32_t channelCount,
                    std::int32_t sampleCount, const ProcessChannelDesc* outputs, std::uint32_t reserved,
                    std::int32_t* processed, const DynaraCoefBlock* coefs, DynaraStateBlock* states,
@@ -51,9 +50,9 @@ private:
 };
 
 // The stereo chain as a target runs it: under the target's control-register bits.
-void processStereoAsTarget(const TargetSettings& settings, const ProcessChannelDesc* inputs,
-                           std::int32_t channelCount, std::int32_t sampleCount, const ProcessChannelDesc* outputs,
-                           std::uint32_t reserved, std::int32_t* processed, const DynaraCoefBlock* coefs,
-                           DynaraStateBlock* states, const ExternalBufferRef* externals);
+void processStereoAsTarget(const TargetSettings& settings, const ProcessChannelDesc* inputs, std::int32_t channelCount,
+                           std::int32_t sampleCount, const ProcessChannelDesc* outputs, std::uint32_t reserved,
+                           std::int32_t* processed, const DynaraCoefBlock* coefs, DynaraStateBlock* states,
+                           const ExternalBufferRef* externals);
 
 }  // namespace DynaraPlain

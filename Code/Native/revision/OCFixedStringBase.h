@@ -103,9 +103,9 @@ protected:
     // A bare base string is only ever destroyed as part of a derived string.
     ~OCFixedStringBase();
 
-    char* bufferStart;  // first character of the caller's buffer
-    unsigned maxLength; // capacity, not counting the terminator
-    char* textEnd;      // one past the last character of the text
+    char* bufferStart;   // first character of the caller's buffer
+    unsigned maxLength;  // capacity, not counting the terminator
+    char* textEnd;       // one past the last character of the text
 
 private:
     // Helpers of this library only: kept out of the dynamic interface.
@@ -116,8 +116,7 @@ private:
 
 static_assert(sizeof(OCFixedStringBase) == 3 * sizeof(void*));
 
-inline void OCFixedStringBase::append_hex_binary(const unsigned char* bytes, unsigned count)
-{
+inline void OCFixedStringBase::append_hex_binary(const unsigned char* bytes, unsigned count) {
     static const char hexdigits[17] = "0123456789ABCDEF";
     // Counting down an unsigned index: test before the step, so a count of 0 ends at once.
     for (unsigned i = count; i-- > 0;) {

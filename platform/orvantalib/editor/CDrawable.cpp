@@ -6,9 +6,9 @@
 CDrawable::CDrawable() : hidden(false), visible(false), refreshNeeded(false) {}
 
 void CDrawable::SetRefresh(const OURect<short>& rect) {
-  const bool overlaps = rect.left < drawableRect.right && drawableRect.left < rect.right &&
-                        rect.top < drawableRect.bottom && drawableRect.top < rect.bottom;
-  if (overlaps) refreshNeeded = true;
+    const bool overlaps = rect.left < drawableRect.right && drawableRect.left < rect.right &&
+                          rect.top < drawableRect.bottom && drawableRect.top < rect.bottom;
+    if (overlaps) refreshNeeded = true;
 }
 
 void CDrawable::SetRefresh() { refreshNeeded = true; }
@@ -16,13 +16,13 @@ bool CDrawable::NeedRefresh() const { return refreshNeeded; }
 void CDrawable::SetVisible(const OCRegion& region, CGraphicManagerAbs&) { visible = region.Intersects(drawableRect); }
 
 void CDrawable::SetVisible(bool show) {
-  hidden = !show;
-  if (show) refreshNeeded = true;
+    hidden = !show;
+    if (show) refreshNeeded = true;
 }
 
 void CDrawable::SetDrawableRect(const OURect<short>& rect) {
-  drawableRect = rect;
-  refreshNeeded = true;
+    drawableRect = rect;
+    refreshNeeded = true;
 }
 
 bool CDrawable::IsHidden() const { return hidden; }

@@ -7,12 +7,12 @@ CGraphicManagerAbs::CGraphicManagerAbs() : window(nullptr), initialized(false), 
 CGraphicManagerAbs::~CGraphicManagerAbs() {}
 
 long CGraphicManagerAbs::Initialize(OCWindow* target) {
-  window = target;
-  initialized = target != nullptr;
-  return initialized ? kOrvantaNoError : kOrvantaNullArgument;
+    window = target;
+    initialized = target != nullptr;
+    return initialized ? kOrvantaNoError : kOrvantaNullArgument;
 }
 
 void CGraphicManagerAbs::Terminate() {
-  initialized = false;
-  window = nullptr;
+    initialized = false;
+    window = nullptr;
 }

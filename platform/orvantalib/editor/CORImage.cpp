@@ -14,30 +14,30 @@ CORImage::~CORImage() {}
 // <Image ResID="5501" Type="Idle"/>: the resource ID and the role as the name. A missing or
 // unreadable ID leaves the image without one.
 void CORImage::ReadFromXML(const orXML::CXMLElement* const element) {
-  if (element == nullptr) return;
-  long id = -1;
-  const std::string* text = element->FindAttribute("ResID");
-  if (text != nullptr && orXML::ParseLong(*text, id) && id >= 0 && id <= 32767)
-    resourceID = static_cast<short>(id);
-  else
-    resourceID = -1;
-  const std::string* type = element->FindAttribute("Type");
-  name.clear();
-  if (type != nullptr) name.append(type->c_str());
+    if (element == nullptr) return;
+    long id = -1;
+    const std::string* text = element->FindAttribute("ResID");
+    if (text != nullptr && orXML::ParseLong(*text, id) && id >= 0 && id <= 32767)
+        resourceID = static_cast<short>(id);
+    else
+        resourceID = -1;
+    const std::string* type = element->FindAttribute("Type");
+    name.clear();
+    if (type != nullptr) name.append(type->c_str());
 }
 
 orXML::CXMLElement* CORImage::WriteToXML(orXML::CXMLElement* element) const {
-  if (element == nullptr) return nullptr;
-  element->SetAttribute("ResID", std::to_string(resourceID).c_str());
-  if (!name.empty()) element->SetAttribute("Type", name.c_str());
-  return element;
+    if (element == nullptr) return nullptr;
+    element->SetAttribute("ResID", std::to_string(resourceID).c_str());
+    if (!name.empty()) element->SetAttribute("Type", name.c_str());
+    return element;
 }
 
 const OCFixedString<63>& CORImage::GetName() const { return name; }
 
 void CORImage::SetName(const char* text) {
-  name.clear();
-  name.append(text);
+    name.clear();
+    name.append(text);
 }
 
 void CORImage::SetBoundRect(const OURect<short>& rect) { boundRect = rect; }

@@ -1,6 +1,6 @@
 #include "CORImageContainer.h"
 
 CORImage* CORImageContainer::AddImage(const CORImage& image) {
-  images.push_back(image);
-  return &images.back();
+    images.push_back(image);
+    return &images.back();
 }

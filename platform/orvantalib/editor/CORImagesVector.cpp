@@ -11,5 +11,5 @@ void CORImagesVector::AddImage(CORImage* image) { images.push_back(image); }
 unsigned long CORImagesVector::GetNumImages() const { return static_cast<unsigned long>(images.size()); }
 
 CORImage* CORImagesVector::GetImage(unsigned long index) const {
-  return index < images.size() ? images[index] : nullptr;
+    return index < images.size() ? images[index] : nullptr;
 }

@@ -13,25 +13,25 @@ CSelectable::CSelectable(const CSelectable& other)
 CSelectable::~CSelectable() {}
 
 void CSelectable::SetSelectionRange(long minimum, long maximum) {
-  minSelection = minimum;
-  maxSelection = maximum < minimum ? minimum : maximum;
-  SetSelection(selection);
+    minSelection = minimum;
+    maxSelection = maximum < minimum ? minimum : maximum;
+    SetSelection(selection);
 }
 
 void CSelectable::SetSelection(long newSelection) {
-  if (newSelection < minSelection) newSelection = minSelection;
-  if (newSelection > maxSelection) newSelection = maxSelection;
-  if (!CanDoSelectionSelf(newSelection)) return;
-  selection = newSelection;
-  SetSelectionSelf();
+    if (newSelection < minSelection) newSelection = minSelection;
+    if (newSelection > maxSelection) newSelection = maxSelection;
+    if (!CanDoSelectionSelf(newSelection)) return;
+    selection = newSelection;
+    SetSelectionSelf();
 }
 
 long CSelectable::GetSelection() const { return selection; }
 
 void CSelectable::SetMode(unsigned long newMode) {
-  if (!CanDoModeSelf(newMode)) return;
-  mode = newMode;
-  SetModeSelf();
+    if (!CanDoModeSelf(newMode)) return;
+    mode = newMode;
+    SetModeSelf();
 }
 
 unsigned long CSelectable::GetMode() const { return mode; }

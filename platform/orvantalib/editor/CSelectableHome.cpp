@@ -5,17 +5,17 @@ CSelectableHome::CSelectableHome() {}
 CSelectableHome::~CSelectableHome() {}
 
 void CSelectableHome::BuildSelectableList() {
-  selectables.clear();
-  const unsigned long count = GetNumSelectableCandidates();
-  for (unsigned long i = 0; i < count; ++i) {
-    if (CSelectable* candidate = GetSelectableCandidate(i)) selectables.push_back(candidate);
-  }
+    selectables.clear();
+    const unsigned long count = GetNumSelectableCandidates();
+    for (unsigned long i = 0; i < count; ++i) {
+        if (CSelectable* candidate = GetSelectableCandidate(i)) selectables.push_back(candidate);
+    }
 }
 
 unsigned long CSelectableHome::GetNumSelectables() const { return static_cast<unsigned long>(selectables.size()); }
 
 CSelectable* CSelectableHome::GetSelectable(unsigned long index) const {
-  return index < selectables.size() ? selectables[index] : nullptr;
+    return index < selectables.size() ? selectables[index] : nullptr;
 }
 
 unsigned long CSelectableHome::GetNumSelectableCandidates() const { return 0; }

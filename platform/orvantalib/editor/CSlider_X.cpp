@@ -27,140 +27,142 @@ CSlider_X::CSlider_X(CStandardGUI_X* owner) : cControl_X(owner), vertical(true),
 void CSlider_X::FinishCreateSelf() { cControl_X::FinishCreateSelf(); }
 
 orXML::CXMLElement* CSlider_X::WriteToXMLSelf(orXML::CXMLElement* element, cALGORITHM* alg) const {
-  return cControl_X::WriteToXMLSelf(element, alg);
+    return cControl_X::WriteToXMLSelf(element, alg);
 }
 
 void CSlider_X::ReadFromXMLSelf(const orXML::CXMLElement* const element, cALGORITHM* alg) {
-  cControl_X::ReadFromXMLSelf(element, alg);
-  if (element == nullptr) return;
-  orvanta::LayoutControl layout;
-  orvanta::ReadLayoutControl(*element, layout);
-  SetDrawableRect(layout.rect);
-  trackRect = layout.rect;
-  vertical = layout.direction != "horizontal";
-  SetSelectionRange(0, layout.maxSelection);
-  for (int state = 0; state < 4; ++state) selectionImages[state].SetResID(layout.stateImages[state]);
-  shadowImage.SetResID(layout.shadowImage);
-  textRect = layout.textRelativeToThumb;
-  automatable = layout.HasFlag("Automatable");
-  receivesTextEntry = layout.HasFlag("ReciveTextEntery");
-  textFollowsKnob = layout.HasFlag("slider_text_follow_knob");
-  orvanta::AddLayoutRegistrations(*this, layout, alg);
-  for (const orvanta::LayoutParam& param : layout.params) {
-    if (!param.hasTextWin) continue;
-    eraseImage.SetResID(param.eraseImage);
-    SetTextStyle(static_cast<short>(std::lround(param.textStyle.pixelSize)), param.textStyle.bold,
-                 orvanta::RGBOf(param.textStyle.colour));
-    break;
-  }
-  controllerValue = -1.0;  // nothing shown yet
+    cControl_X::ReadFromXMLSelf(element, alg);
+    if (element == nullptr) return;
+    orvanta::LayoutControl layout;
+    orvanta::ReadLayoutControl(*element, layout);
+    SetDrawableRect(layout.rect);
+    trackRect = layout.rect;
+    vertical = layout.direction != "horizontal";
+    SetSelectionRange(0, layout.maxSelection);
+    for (int state = 0; state < 4; ++state) selectionImages[state].SetResID(layout.stateImages[state]);
+    shadowImage.SetResID(layout.shadowImage);
+    textRect = layout.textRelativeToThumb;
+    automatable = layout.HasFlag("Automatable");
+    receivesTextEntry = layout.HasFlag("ReciveTextEntery");
+    textFollowsKnob = layout.HasFlag("slider_text_follow_knob");
+    orvanta::AddLayoutRegistrations(*this, layout, alg);
+    for (const orvanta::LayoutParam& param : layout.params) {
+        if (!param.hasTextWin) continue;
+        eraseImage.SetResID(param.eraseImage);
+        SetTextStyle(static_cast<short>(std::lround(param.textStyle.pixelSize)), param.textStyle.bold,
+                     orvanta::RGBOf(param.textStyle.colour));
+        break;
+    }
+    controllerValue = -1.0;  // nothing shown yet
 }
 
 void CSlider_X::UpdateFromXMLSelf(const orXML::CXMLElement* const element, cALGORITHM* alg) {
-  cControl_X::UpdateFromXMLSelf(element, alg);
+    cControl_X::UpdateFromXMLSelf(element, alg);
 }
 
 bool CSlider_X::DoYouIntersectSelf(const OURect<short>& rect, OCEventData* event) const {
-  return cControl_X::DoYouIntersectSelf(rect, event);
+    return cControl_X::DoYouIntersectSelf(rect, event);
 }
 
 OURect<short>* CSlider_X::GetSelectionBitmapRect() { return &thumbRect; }
 
 // The thumb takes its size from its idle picture, and the area the shadow can reach follows.
 static void LoadSliderImages(CSlider_X&, CORImage* images, CORImage& shadow, CORImage& erase, CStandardGUI_X* editor) {
-  CGraphicManagerAbs* gm = editor != nullptr ? editor->GetGM() : nullptr;
-  if (gm == nullptr) return;
-  for (int state = 0; state < 4; ++state) orvanta::EnsureImageLoaded(images[state], *gm, editor);
-  orvanta::EnsureImageLoaded(shadow, *gm, editor);
-  orvanta::EnsureImageLoaded(erase, *gm, editor);
+    CGraphicManagerAbs* gm = editor != nullptr ? editor->GetGM() : nullptr;
+    if (gm == nullptr) return;
+    for (int state = 0; state < 4; ++state) orvanta::EnsureImageLoaded(images[state], *gm, editor);
+    orvanta::EnsureImageLoaded(shadow, *gm, editor);
+    orvanta::EnsureImageLoaded(erase, *gm, editor);
 }
 
 void CSlider_X::UpdatePointerSelf(unsigned long) {
-  if (paramData.empty()) return;
-  LoadSliderImages(*this, selectionImages, shadowImage, eraseImage, GetEditor());
-  const short thumbWidth = orvanta::ImageWidth(selectionImages[kIdle]);
-  const short thumbHeight = orvanta::ImageHeight(selectionImages[kIdle]);
-  if (thumbHeight > 0 && thumbRect.Height() != thumbHeight) {
-    thumbRect = OURect<short>(drawableRect.top, drawableRect.left, static_cast<short>(drawableRect.top + thumbHeight),
-                              static_cast<short>(drawableRect.left + thumbWidth));
-    controllerValue = -1.0;
-    // The shadow, centred on the thumb, reaches this far over the whole travel.
-    const short overX = static_cast<short>(std::max(0, (orvanta::ImageWidth(shadowImage) - thumbWidth) / 2 + 1));
-    const short overY = static_cast<short>(std::max(0, (orvanta::ImageHeight(shadowImage) - thumbHeight) / 2 + 1));
-    generalRect2 = OURect<short>(static_cast<short>(drawableRect.top - overY), static_cast<short>(drawableRect.left - overX),
-                                 static_cast<short>(drawableRect.bottom + overY),
-                                 static_cast<short>(drawableRect.right + overX));
-  }
-  const OCParamRegistrationData& lead = paramData[std::min<std::size_t>(leadParamIndex, paramData.size() - 1)];
-  const double state = std::clamp(orvanta::RegisteredState(lead), 0.0, 1000.0);
-  const std::string text = orvanta::RegisteredText(lead);
-  if (state != controllerValue) {
-    controllerValue = state;
-    SetThumbRect(std::lround(state));
-  }
-  if (text != valueText.c_str()) {
-    valueText.clear();
-    valueText.append(text.c_str());
-    SetRefresh();
-  }
+    if (paramData.empty()) return;
+    LoadSliderImages(*this, selectionImages, shadowImage, eraseImage, GetEditor());
+    const short thumbWidth = orvanta::ImageWidth(selectionImages[kIdle]);
+    const short thumbHeight = orvanta::ImageHeight(selectionImages[kIdle]);
+    if (thumbHeight > 0 && thumbRect.Height() != thumbHeight) {
+        thumbRect =
+            OURect<short>(drawableRect.top, drawableRect.left, static_cast<short>(drawableRect.top + thumbHeight),
+                          static_cast<short>(drawableRect.left + thumbWidth));
+        controllerValue = -1.0;
+        // The shadow, centred on the thumb, reaches this far over the whole travel.
+        const short overX = static_cast<short>(std::max(0, (orvanta::ImageWidth(shadowImage) - thumbWidth) / 2 + 1));
+        const short overY = static_cast<short>(std::max(0, (orvanta::ImageHeight(shadowImage) - thumbHeight) / 2 + 1));
+        generalRect2 = OURect<short>(
+            static_cast<short>(drawableRect.top - overY), static_cast<short>(drawableRect.left - overX),
+            static_cast<short>(drawableRect.bottom + overY), static_cast<short>(drawableRect.right + overX));
+    }
+    const OCParamRegistrationData& lead = paramData[std::min<std::size_t>(leadParamIndex, paramData.size() - 1)];
+    const double state = std::clamp(orvanta::RegisteredState(lead), 0.0, 1000.0);
+    const std::string text = orvanta::RegisteredText(lead);
+    if (state != controllerValue) {
+        controllerValue = state;
+        SetThumbRect(std::lround(state));
+    }
+    if (text != valueText.c_str()) {
+        valueText.clear();
+        valueText.append(text.c_str());
+        SetRefresh();
+    }
 }
 
 void CSlider_X::DrawSelf(CGraphicManagerAbs& gm) {
-  cControl_X::DrawSelf(gm);
-  if (controllerValue < 0.0) UpdatePointerSelf(0);
-  const OCPoint2D<short> corner = thumbRect.TopLeft();
-  const short shadowX = static_cast<short>(corner.x - (orvanta::ImageWidth(shadowImage) - thumbRect.Width()) / 2);
-  const short shadowY = static_cast<short>(corner.y - (orvanta::ImageHeight(shadowImage) - thumbRect.Height()) / 2);
-  gm.DrawImage(shadowImage, OCPoint2D<short>(shadowX, shadowY));
-  int state = kIdle;
-  if (travel[0] != 0) {
-    state = kActive;
-  } else if (GetSelection() != 0) {
-    state = kSelected;
-  }
-  const CORImage& thumb = selectionImages[state].IsTextureLoaded() ? selectionImages[state] : selectionImages[kIdle];
-  gm.DrawImage(thumb, corner);
-  if (!textRect.IsEmpty()) {
-    const OURect<short> window(static_cast<short>(corner.y + textRect.top), static_cast<short>(corner.x + textRect.left),
-                               static_cast<short>(corner.y + textRect.bottom),
-                               static_cast<short>(corner.x + textRect.right));
-    gm.DrawImage(eraseImage, window.TopLeft());
-    DrawControlText(gm, valueText.c_str(), window);
-  }
+    cControl_X::DrawSelf(gm);
+    if (controllerValue < 0.0) UpdatePointerSelf(0);
+    const OCPoint2D<short> corner = thumbRect.TopLeft();
+    const short shadowX = static_cast<short>(corner.x - (orvanta::ImageWidth(shadowImage) - thumbRect.Width()) / 2);
+    const short shadowY = static_cast<short>(corner.y - (orvanta::ImageHeight(shadowImage) - thumbRect.Height()) / 2);
+    gm.DrawImage(shadowImage, OCPoint2D<short>(shadowX, shadowY));
+    int state = kIdle;
+    if (travel[0] != 0) {
+        state = kActive;
+    } else if (GetSelection() != 0) {
+        state = kSelected;
+    }
+    const CORImage& thumb = selectionImages[state].IsTextureLoaded() ? selectionImages[state] : selectionImages[kIdle];
+    gm.DrawImage(thumb, corner);
+    if (!textRect.IsEmpty()) {
+        const OURect<short> window(
+            static_cast<short>(corner.y + textRect.top), static_cast<short>(corner.x + textRect.left),
+            static_cast<short>(corner.y + textRect.bottom), static_cast<short>(corner.x + textRect.right));
+        gm.DrawImage(eraseImage, window.TopLeft());
+        DrawControlText(gm, valueText.c_str(), window);
+    }
 }
 
 // A click with the option key resets a parameter registered for it; otherwise a drag begins,
 // with the thumb first jumping under the mouse when the click missed it.
 BUFFER_HEADER* CSlider_X::MouseDownSelf(OCEventData* event, OURect<double>* dragRect, bool& handled) {
-  if (event == nullptr || leadParamIndex >= paramData.size()) return nullptr;
-  const OCParamRegistrationData& lead = paramData[leadParamIndex];
-  bool* modifiers = event->GetKeyModifiers();
-  const OCPoint2D<short> mouse = event->GetMouseLocation();
-  handled = true;
-  if (lead.IsRegisteredToType(eRegisterOptionReset, modifiers)) {
-    BUFFER_HEADER* chain = orvanta::ChangeRegisteredState(lead, orvanta::RegisteredResetState(lead));
-    UpdatePointerSelf(0);
+    if (event == nullptr || leadParamIndex >= paramData.size()) return nullptr;
+    const OCParamRegistrationData& lead = paramData[leadParamIndex];
+    bool* modifiers = event->GetKeyModifiers();
+    const OCPoint2D<short> mouse = event->GetMouseLocation();
+    handled = true;
+    if (lead.IsRegisteredToType(eRegisterOptionReset, modifiers)) {
+        BUFFER_HEADER* chain = orvanta::ChangeRegisteredState(lead, orvanta::RegisteredResetState(lead));
+        UpdatePointerSelf(0);
+        return chain;
+    }
+    if (!lead.IsRegisteredToType(eRegisterMouseVertical, modifiers)) return nullptr;
+    BUFFER_HEADER* chain = nullptr;
+    const bool onThumb = mouse.x >= thumbRect.left && mouse.x < thumbRect.right && mouse.y >= thumbRect.top &&
+                         mouse.y < thumbRect.bottom;
+    if (!onThumb && thumbRect.Height() > 0) {
+        chain = orvanta::ChangeRegisteredState(lead,
+                                               StateForThumbTop(static_cast<short>(mouse.y - thumbRect.Height() / 2)));
+        UpdatePointerSelf(0);
+    }
+    clickOffset = mouse - referencePoint;
+    if (dragRect != nullptr) *dragRect = OURect<double>(0.0, 0.0, 1000.0, 1000.0);
+    travel[0] = 1;
+    SetRefresh();
     return chain;
-  }
-  if (!lead.IsRegisteredToType(eRegisterMouseVertical, modifiers)) return nullptr;
-  BUFFER_HEADER* chain = nullptr;
-  const bool onThumb = mouse.x >= thumbRect.left && mouse.x < thumbRect.right && mouse.y >= thumbRect.top &&
-                       mouse.y < thumbRect.bottom;
-  if (!onThumb && thumbRect.Height() > 0) {
-    chain = orvanta::ChangeRegisteredState(lead, StateForThumbTop(static_cast<short>(mouse.y - thumbRect.Height() / 2)));
-    UpdatePointerSelf(0);
-  }
-  clickOffset = mouse - referencePoint;
-  if (dragRect != nullptr) *dragRect = OURect<double>(0.0, 0.0, 1000.0, 1000.0);
-  travel[0] = 1;
-  SetRefresh();
-  return chain;
 }
 
 BUFFER_HEADER* CSlider_X::MouseUpSelf(OCEventData* event) {
-  travel[0] = 0;
-  SetRefresh();
-  return cControl_X::MouseUpSelf(event);
+    travel[0] = 0;
+    SetRefresh();
+    return cControl_X::MouseUpSelf(event);
 }
 
 void CSlider_X::SetVisible(const OCRegion& region, CGraphicManagerAbs& gm) { cControl_X::SetVisible(region, gm); }
@@ -169,34 +171,34 @@ void CSlider_X::SetVisible(const OCRegion& region, CGraphicManagerAbs& gm) { cCo
 // left), 0 at the bottom (or right), to the nearest pixel. Positions outside 0..1000 are held at
 // the ends.
 void CSlider_X::SetThumbRect(long position) {
-  if (position < 0) position = 0;
-  if (position > 1000) position = 1000;
-  const long height = thumbRect.bottom - thumbRect.top;
-  const long width = thumbRect.right - thumbRect.left;
-  if (vertical) {
-    const long room = (drawableRect.bottom - drawableRect.top) - height;
-    const long top = drawableRect.top + (room > 0 ? (room * (1000 - position) + 500) / 1000 : 0);
-    thumbRect.top = static_cast<short>(top);
-    thumbRect.bottom = static_cast<short>(top + height);
-    thumbRect.left = drawableRect.left;
-    thumbRect.right = static_cast<short>(drawableRect.left + width);
-  } else {
-    const long room = (drawableRect.right - drawableRect.left) - width;
-    const long left = drawableRect.left + (room > 0 ? (room * position + 500) / 1000 : 0);
-    thumbRect.left = static_cast<short>(left);
-    thumbRect.right = static_cast<short>(left + width);
-    thumbRect.top = drawableRect.top;
-    thumbRect.bottom = static_cast<short>(drawableRect.top + height);
-  }
-  referencePoint = thumbRect.TopLeft();
-  SetRefresh();
+    if (position < 0) position = 0;
+    if (position > 1000) position = 1000;
+    const long height = thumbRect.bottom - thumbRect.top;
+    const long width = thumbRect.right - thumbRect.left;
+    if (vertical) {
+        const long room = (drawableRect.bottom - drawableRect.top) - height;
+        const long top = drawableRect.top + (room > 0 ? (room * (1000 - position) + 500) / 1000 : 0);
+        thumbRect.top = static_cast<short>(top);
+        thumbRect.bottom = static_cast<short>(top + height);
+        thumbRect.left = drawableRect.left;
+        thumbRect.right = static_cast<short>(drawableRect.left + width);
+    } else {
+        const long room = (drawableRect.right - drawableRect.left) - width;
+        const long left = drawableRect.left + (room > 0 ? (room * position + 500) / 1000 : 0);
+        thumbRect.left = static_cast<short>(left);
+        thumbRect.right = static_cast<short>(left + width);
+        thumbRect.top = drawableRect.top;
+        thumbRect.bottom = static_cast<short>(drawableRect.top + height);
+    }
+    referencePoint = thumbRect.TopLeft();
+    SetRefresh();
 }
 
 double CSlider_X::StateForThumbTop(short top) const {
-  const long room = (drawableRect.bottom - drawableRect.top) - (thumbRect.bottom - thumbRect.top);
-  if (room <= 0) return 0.0;
-  const double state = 1000.0 - (top - drawableRect.top) * 1000.0 / static_cast<double>(room);
-  return std::clamp(state, 0.0, 1000.0);
+    const long room = (drawableRect.bottom - drawableRect.top) - (thumbRect.bottom - thumbRect.top);
+    if (room <= 0) return 0.0;
+    const double state = 1000.0 - (top - drawableRect.top) * 1000.0 / static_cast<double>(room);
+    return std::clamp(state, 0.0, 1000.0);
 }
 
 const OURect<short>& CSlider_X::GetThumbRect() const { return thumbRect; }

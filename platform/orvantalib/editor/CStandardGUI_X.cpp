@@ -25,37 +25,37 @@ CStandardGUI_X::CStandardGUI_X(OTResContainerType* resources)
       pluginWindow(nullptr) {}
 
 CStandardGUI_X::~CStandardGUI_X() {
-  for (cControl_X* control : controllers) delete control;
-  controllers.clear();
+    for (cControl_X* control : controllers) delete control;
+    controllers.clear();
 }
 
 void CStandardGUI_X::HostSetupChanged(long) { SetRefreshInternal(); }
 
 long CStandardGUI_X::HostInitGUI() {
-  finishCreateDone = true;
-  return kOrvantaNoError;
+    finishCreateDone = true;
+    return kOrvantaNoError;
 }
 
 void CStandardGUI_X::HostDisposeGUI() {
-  pressedToolbarButton = nullptr;
-  pluginWindow = nullptr;
+    pressedToolbarButton = nullptr;
+    pluginWindow = nullptr;
 }
 
 long CStandardGUI_X::HostGetControlNameOfLength(long, long, long) { return kOrvantaBadSelector; }
 
 long CStandardGUI_X::HostSetControllerValue(long index, double value) {
-  cControl_X* control = index >= 0 ? GetController(static_cast<unsigned long>(index)) : nullptr;
-  if (control == nullptr) return kOrvantaBadIndex;
-  control->SetControllerValueSelf(value);
-  return kOrvantaNoError;
+    cControl_X* control = index >= 0 ? GetController(static_cast<unsigned long>(index)) : nullptr;
+    if (control == nullptr) return kOrvantaBadIndex;
+    control->SetControllerValueSelf(value);
+    return kOrvantaNoError;
 }
 
 long CStandardGUI_X::HostSetAutomationRefCons(long, long, long) { return kOrvantaNoError; }
 long CStandardGUI_X::HostSetControlHighlightInfo(long, long, long) { return kOrvantaNoError; }
 
 long CStandardGUI_X::HostTranslateController(long index, double value, OCFixedStringBase& text) {
-  cControl_X* control = index >= 0 ? GetController(static_cast<unsigned long>(index)) : nullptr;
-  return control != nullptr ? control->TranslateController(value, text) : kOrvantaBadIndex;
+    cControl_X* control = index >= 0 ? GetController(static_cast<unsigned long>(index)) : nullptr;
+    return control != nullptr ? control->TranslateController(value, text) : kOrvantaBadIndex;
 }
 
 void CStandardGUI_X::HostActivateWindow(OCWindow* target) { SetPluginWindow(target); }
@@ -78,39 +78,39 @@ long CStandardGUI_X::HostMouseWheel(PluginInstance*, long) { return kOrvantaNoEr
 long CStandardGUI_X::HostKeyDown(PluginInstance*, long, long) { return kOrvantaNoError; }
 
 long CStandardGUI_X::InitDefaultGUI(cALGORITHM* alg) {
-  if (alg == nullptr) return kOrvantaNullArgument;
-  return alg->InitDefaultGUISelf(this);
+    if (alg == nullptr) return kOrvantaNullArgument;
+    return alg->InitDefaultGUISelf(this);
 }
 
 void CStandardGUI_X::SetAlg(cALGORITHM* alg) { algorithm = alg; }
 void CStandardGUI_X::GetViewRect(OURect<short>& rect) const { rect = viewRect; }
 
 void CStandardGUI_X::SetViewRect(const OURect<short>& rect) {
-  viewRect = rect;
-  SetDrawableRect(rect);
+    viewRect = rect;
+    SetDrawableRect(rect);
 }
 
 OCPoint2D<short> CStandardGUI_X::GetOrigin() const { return origin; }
 void CStandardGUI_X::SetOrigin(const OCPoint2D<short>& point) { origin = point; }
 
 void CStandardGUI_X::SetRefreshInternal() {
-  CDrawable::SetRefresh();
-  for (cControl_X* control : controllers) control->SetRefresh();
-  SetRefreshSelf();
+    CDrawable::SetRefresh();
+    for (cControl_X* control : controllers) control->SetRefresh();
+    SetRefreshSelf();
 }
 
 // A control already held is not taken twice, so that it is deleted once.
 void CStandardGUI_X::AddController(cControl_X* control) {
-  if (control == nullptr || std::find(controllers.begin(), controllers.end(), control) != controllers.end()) return;
-  controllers.push_back(control);
+    if (control == nullptr || std::find(controllers.begin(), controllers.end(), control) != controllers.end()) return;
+    controllers.push_back(control);
 }
 
 cControl_X* CStandardGUI_X::GetController(unsigned long index) const {
-  return index < controllers.size() ? controllers[index] : nullptr;
+    return index < controllers.size() ? controllers[index] : nullptr;
 }
 
 unsigned long CStandardGUI_X::GetNumSelectableCandidates() const {
-  return static_cast<unsigned long>(controllers.size());
+    return static_cast<unsigned long>(controllers.size());
 }
 
 CSelectable* CStandardGUI_X::GetSelectableCandidate(unsigned long index) const { return GetController(index); }

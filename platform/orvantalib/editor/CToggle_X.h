@@ -8,16 +8,16 @@
 
 class OR_EXPORT CToggle_X : public cControl_X {
 public:
-  explicit CToggle_X(CStandardGUI_X* owner);
-  ~CToggle_X() override;
+    explicit CToggle_X(CStandardGUI_X* owner);
+    ~CToggle_X() override;
 
-  void ReadFromXMLSelf(const orXML::CXMLElement* const element, cALGORITHM* alg) override;
-  void DrawSelf(CGraphicManagerAbs& gm) override;
-  void UpdatePointerSelf(unsigned long) override;
+    void ReadFromXMLSelf(const orXML::CXMLElement* const element, cALGORITHM* alg) override;
+    void DrawSelf(CGraphicManagerAbs& gm) override;
+    void UpdatePointerSelf(unsigned long) override;
 
-  long ShownImageIndex() const { return shown_; }
+    long ShownImageIndex() const { return shown_; }
 
 private:
-  std::vector<CORImage> images_;  // per image index
-  long shown_ = -1;               // as last drawn
+    std::vector<CORImage> images_;  // per image index
+    long shown_ = -1;               // as last drawn
 };

@@ -8,23 +8,23 @@
 
 class OR_EXPORT CVuMeter_X : public cControl_X {
 public:
-  explicit CVuMeter_X(CStandardGUI_X* owner);
-  ~CVuMeter_X() override;
+    explicit CVuMeter_X(CStandardGUI_X* owner);
+    ~CVuMeter_X() override;
 
-  void ReadFromXMLSelf(const orXML::CXMLElement* const element, cALGORITHM* alg) override;
-  OURect<short> GetBounds() override;
-  void DrawSelf(CGraphicManagerAbs& gm) override;
-  // Follows the meter parameter: refreshes when its lit height or text changed.
-  void UpdatePointerSelf(unsigned long) override;
+    void ReadFromXMLSelf(const orXML::CXMLElement* const element, cALGORITHM* alg) override;
+    OURect<short> GetBounds() override;
+    void DrawSelf(CGraphicManagerAbs& gm) override;
+    // Follows the meter parameter: refreshes when its lit height or text changed.
+    void UpdatePointerSelf(unsigned long) override;
 
-  // Rows lit for a state: round(height x state / 1000), within the meter; all for a state that
-  // is not a number (off the scale).
-  static int LitRows(int height, double state);
+    // Rows lit for a state: round(height x state / 1000), within the meter; all for a state that
+    // is not a number (off the scale).
+    static int LitRows(int height, double state);
 
 private:
-  orvanta::LayoutTextStyle textStyle_;
-  OURect<short> textWindow_;
-  bool hasText_ = false;
-  int litRows_ = -1;       // as last drawn
-  std::string text_;       // as last drawn
+    orvanta::LayoutTextStyle textStyle_;
+    OURect<short> textWindow_;
+    bool hasText_ = false;
+    int litRows_ = -1;  // as last drawn
+    std::string text_;  // as last drawn
 };

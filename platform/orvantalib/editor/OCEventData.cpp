@@ -24,16 +24,16 @@ OCEventData::~OCEventData() {}
 OCPoint2D<short> OCEventData::GetMouseLocation() const { return OCPoint2D<short>(mouseX, mouseY); }
 
 void OCEventData::SetMouseLocation(const OCPoint2D<short>& point) {
-  mouseX = point.x;
-  mouseY = point.y;
+    mouseX = point.x;
+    mouseY = point.y;
 }
 
 bool* OCEventData::GetKeyModifiers() { return keyModifiers; }
 
 void OCEventData::SetKeyModifier(EKeyModifier modifier, bool down) {
-  if (modifier >= 0 && modifier < eNumKeyModifiers) keyModifiers[modifier] = down;
+    if (modifier >= 0 && modifier < eNumKeyModifiers) keyModifiers[modifier] = down;
 }
 
 void OCEventData::ClearKeyModifiers() {
-  for (bool& flag : keyModifiers) flag = false;
+    for (bool& flag : keyModifiers) flag = false;
 }

@@ -5,8 +5,8 @@
 OCEventMessage::OCEventMessage() : reference(nullptr) {}
 
 OCEventMessage& OCEventMessage::operator=(const OCEventMessage& other) {
-  reference = other.reference;
-  return *this;
+    reference = other.reference;
+    return *this;
 }
 
 OCEventMessage::~OCEventMessage() {}

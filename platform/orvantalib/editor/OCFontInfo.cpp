@@ -7,9 +7,9 @@ const OCFixedString<63>& OCFontInfo::GetFontName() const { return fontName; }
 long OCFontInfo::GetFontStyle() const { return fontStyle; }
 
 void OCFontInfo::SetFont(short size, const char* name, long style, short justify) {
-  fontSize = size;
-  fontName.clear();
-  fontName.append(name);
-  fontStyle = style;
-  justification = justify;
+    fontSize = size;
+    fontName.clear();
+    fontName.append(name);
+    fontStyle = style;
+    justification = justify;
 }

@@ -22,10 +22,10 @@ typedef struct _cairo_surface cairo_surface_t;
 // A mouse cursor as the editor hands it to a window: 32 x 32 premultiplied ARGB pixels, row by
 // row, with the hotspot. `id` names it (the editor's cursor resource ID, 0 for the system's).
 struct OrvantaCursorImage {
-  int id = 0;
-  int hotspotX = 0;
-  int hotspotY = 0;
-  std::uint32_t pixels[32 * 32] = {};
+    int id = 0;
+    int hotspotX = 0;
+    int hotspotY = 0;
+    std::uint32_t pixels[32 * 32] = {};
 };
 
 // The tool-bar commands an editor leaves to its host: load a preset, save, help.
@@ -33,68 +33,70 @@ enum class OrvantaSystemCommand { load, save, help };
 
 class OR_EXPORT OrvantaBufferedWindow : public OCWindow {
 public:
-  ~OrvantaBufferedWindow() override;
-  OrvantaBufferedWindow(const OrvantaBufferedWindow&) = delete;
-  OrvantaBufferedWindow& operator=(const OrvantaBufferedWindow&) = delete;
+    ~OrvantaBufferedWindow() override;
+    OrvantaBufferedWindow(const OrvantaBufferedWindow&) = delete;
+    OrvantaBufferedWindow& operator=(const OrvantaBufferedWindow&) = delete;
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
-  // The image the editor draws into; owned by the window.
-  cairo_surface_t* BackBuffer() const { return backBuffer_; }
-  // Pixel (x, y) of the back buffer as premultiplied ARGB; 0 outside the window.
-  std::uint32_t PixelAt(int x, int y) const;
+    // The image the editor draws into; owned by the window.
+    cairo_surface_t* BackBuffer() const { return backBuffer_; }
+    // Pixel (x, y) of the back buffer as premultiplied ARGB; 0 outside the window.
+    std::uint32_t PixelAt(int x, int y) const;
 
-  // The part of the window that can be seen, in window coordinates: empty while the window is
-  // hidden (an X11 window that is not mapped).
-  virtual OURect<short> VisibleRect() const;
-  void SetHidden(bool hidden) { hidden_ = hidden; }
+    // The part of the window that can be seen, in window coordinates: empty while the window is
+    // hidden (an X11 window that is not mapped).
+    virtual OURect<short> VisibleRect() const;
+    void SetHidden(bool hidden) { hidden_ = hidden; }
 
-  // The window services: the visible region is VisibleRect(); the editor draws only into the
-  // back buffer, so binding needs nothing, and swapping shows the whole picture.
-  long GetVisibleRegion(OCRegion& region) override;
-  long BindRenderingContext(bool bind) override;
-  long SwapBuffers() override;
+    // The window services: the visible region is VisibleRect(); the editor draws only into the
+    // back buffer, so binding needs nothing, and swapping shows the whole picture.
+    long GetVisibleRegion(OCRegion& region) override;
+    long BindRenderingContext(bool bind) override;
+    long SwapBuffers() override;
 
-  // Shows the rectangle `changed` of the back buffer (clipped to the window).
-  virtual void Present(const OURect<short>& changed);
-  // Shows the whole back buffer.
-  void PresentAll();
+    // Shows the rectangle `changed` of the back buffer (clipped to the window).
+    virtual void Present(const OURect<short>& changed);
+    // Shows the whole back buffer.
+    void PresentAll();
 
-  // The cursor to show while the mouse is over the window; the window copies it.
-  virtual void SetCursor(const OrvantaCursorImage& cursor);
-  int CursorID() const { return cursorID_; }
+    // The cursor to show while the mouse is over the window; the window copies it.
+    virtual void SetCursor(const OrvantaCursorImage& cursor);
+    int CursorID() const { return cursorID_; }
 
-  // What the host does for the tool-bar commands it is left; without a handler they do nothing.
-  void SetSystemCommandHandler(std::function<void(OrvantaSystemCommand)> handler) { commandHandler_ = std::move(handler); }
-  void SystemCommand(OrvantaSystemCommand command) {
-    if (commandHandler_) commandHandler_(command);
-  }
+    // What the host does for the tool-bar commands it is left; without a handler they do nothing.
+    void SetSystemCommandHandler(std::function<void(OrvantaSystemCommand)> handler) {
+        commandHandler_ = std::move(handler);
+    }
+    void SystemCommand(OrvantaSystemCommand command) {
+        if (commandHandler_) commandHandler_(command);
+    }
 
-  // Writes the back buffer as a PNG file; false with a reason when it cannot be written.
-  bool WritePNG(const std::string& path, std::string& error) const;
+    // Writes the back buffer as a PNG file; false with a reason when it cannot be written.
+    bool WritePNG(const std::string& path, std::string& error) const;
 
 protected:
-  // A window of width x height pixels with a cleared back buffer; check IsUsable() after.
-  OrvantaBufferedWindow(int width, int height);
-  bool IsUsable() const { return backBuffer_ != nullptr; }
-  bool IsHidden() const { return hidden_; }
+    // A window of width x height pixels with a cleared back buffer; check IsUsable() after.
+    OrvantaBufferedWindow(int width, int height);
+    bool IsUsable() const { return backBuffer_ != nullptr; }
+    bool IsHidden() const { return hidden_; }
 
 private:
-  int width_;
-  int height_;
-  cairo_surface_t* backBuffer_ = nullptr;
-  bool hidden_ = false;
-  int cursorID_ = 0;
-  std::function<void(OrvantaSystemCommand)> commandHandler_;
+    int width_;
+    int height_;
+    cairo_surface_t* backBuffer_ = nullptr;
+    bool hidden_ = false;
+    int cursorID_ = 0;
+    std::function<void(OrvantaSystemCommand)> commandHandler_;
 };
 
 // A window without a screen: the back buffer alone.
 class OR_EXPORT OCOffscreenWindow : public OrvantaBufferedWindow {
 public:
-  // Null when the size is not 1 to 4096 pixels each way or memory runs out.
-  static std::unique_ptr<OCOffscreenWindow> Create(int width, int height);
+    // Null when the size is not 1 to 4096 pixels each way or memory runs out.
+    static std::unique_ptr<OCOffscreenWindow> Create(int width, int height);
 
 private:
-  OCOffscreenWindow(int width, int height) : OrvantaBufferedWindow(width, height) {}
+    OCOffscreenWindow(int width, int height) : OrvantaBufferedWindow(width, height) {}
 };

@@ -15,60 +15,60 @@ namespace orvanta {
 
 // A text window's look: `Font` and `ForeColor` of a `TextWin`.
 struct LayoutTextStyle {
-  double pixelSize = 9.0;
-  bool bold = false;
-  OrvantaColour colour{172, 172, 172};
+    double pixelSize = 9.0;
+    bool bold = false;
+    OrvantaColour colour{172, 172, 172};
 };
 
 // One `Param` of a control.
 struct LayoutParam {
-  std::string name;                        // the parameter's name in the parameter list
-  std::vector<std::string> registerTypes;  // "MouseDown", "MouseVertical", "OptionReset"
-  bool updateGraphics = false;
-  bool hasTextWin = false;                 // `TextWin` `Type` "Value"
-  LayoutTextStyle textStyle;
-  OURect<short> positionRect;              // the text window's own rectangle; empty: the control's
-  short eraseImage = -1;
-  std::vector<short> bitmapImages;         // `BitmapWin`: the image per image index
+    std::string name;                        // the parameter's name in the parameter list
+    std::vector<std::string> registerTypes;  // "MouseDown", "MouseVertical", "OptionReset"
+    bool updateGraphics = false;
+    bool hasTextWin = false;  // `TextWin` `Type` "Value"
+    LayoutTextStyle textStyle;
+    OURect<short> positionRect;  // the text window's own rectangle; empty: the control's
+    short eraseImage = -1;
+    std::vector<short> bitmapImages;  // `BitmapWin`: the image per image index
 };
 
 // One `cCONTROLLER`.
 struct LayoutControl {
-  std::string name;
-  std::string classType;                   // "VU", "Toggle", "Slider" or another class name
-  std::string direction;                   // "vertical", "toggle"
-  long maxSelection = 1;
-  OURect<short> rect;
-  std::vector<std::string> flags;          // names of the `Flags` children
-  std::vector<std::string> shortNames;     // `NameList`
-  short backgroundImage = -1;              // meters
-  short foregroundImage = -1;
-  short stateImages[4] = {-1, -1, -1, -1}; // Idle, Automated, Selected, Active
-  short shadowImage = -1;                  // sliders
-  OURect<short> textRelativeToThumb;
-  std::vector<LayoutParam> params;
+    std::string name;
+    std::string classType;  // "VU", "Toggle", "Slider" or another class name
+    std::string direction;  // "vertical", "toggle"
+    long maxSelection = 1;
+    OURect<short> rect;
+    std::vector<std::string> flags;       // names of the `Flags` children
+    std::vector<std::string> shortNames;  // `NameList`
+    short backgroundImage = -1;           // meters
+    short foregroundImage = -1;
+    short stateImages[4] = {-1, -1, -1, -1};  // Idle, Automated, Selected, Active
+    short shadowImage = -1;                   // sliders
+    OURect<short> textRelativeToThumb;
+    std::vector<LayoutParam> params;
 
-  bool HasFlag(const char* flag) const;
+    bool HasFlag(const char* flag) const;
 };
 
 // One `ToolButton`.
 struct LayoutToolButton {
-  std::string type;                        // "Switch", "Copy", "Load", ...
-  OURect<short> rect;
-  short images[3] = {-1, -1, -1};          // Idle, Selected, Disabled
-  std::vector<std::string> texts;
-  bool hasTextWin = false;
-  LayoutTextStyle textStyle;
+    std::string type;  // "Switch", "Copy", "Load", ...
+    OURect<short> rect;
+    short images[3] = {-1, -1, -1};  // Idle, Selected, Disabled
+    std::vector<std::string> texts;
+    bool hasTextWin = false;
+    LayoutTextStyle textStyle;
 };
 
 // The whole layout for one sub-component.
 struct LayoutEditor {
-  OURect<short> viewRect;
-  short aboutImage = -1;
-  short baseImage = -1;
-  std::vector<LayoutToolButton> toolButtons;
-  std::vector<std::string> tabOrder;
-  std::vector<std::string> drawingOrder;
+    OURect<short> viewRect;
+    short aboutImage = -1;
+    short baseImage = -1;
+    std::vector<LayoutToolButton> toolButtons;
+    std::vector<std::string> tabOrder;
+    std::vector<std::string> drawingOrder;
 };
 
 enum LayoutStateImage { kLayoutIdle = 0, kLayoutAutomated = 1, kLayoutSelected = 2, kLayoutActive = 3 };

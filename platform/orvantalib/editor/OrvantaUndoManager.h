@@ -8,29 +8,29 @@
 namespace orUndo {
 
 struct OTUndoManagerType {
-  struct Step {
-    unsigned long paramIndex = 0;
-    long setup = 0;
-    double before = 0.0;
-    double after = 0.0;
-  };
+    struct Step {
+        unsigned long paramIndex = 0;
+        long setup = 0;
+        double before = 0.0;
+        double after = 0.0;
+    };
 
-  // At most `levels` steps are kept; the oldest go first.
-  explicit OTUndoManagerType(unsigned int most) : levels(most == 0 ? 1 : most) {}
+    // At most `levels` steps are kept; the oldest go first.
+    explicit OTUndoManagerType(unsigned int most) : levels(most == 0 ? 1 : most) {}
 
-  // A new step: what was undone before it can no longer be redone.
-  void Record(const Step& step);
-  bool CanUndo() const { return position > 0; }
-  bool CanRedo() const { return position < steps.size(); }
-  // The step to undo (and moves back), or null.
-  const Step* Undo();
-  // The step to redo (and moves on), or null.
-  const Step* Redo();
-  void Clear();
+    // A new step: what was undone before it can no longer be redone.
+    void Record(const Step& step);
+    bool CanUndo() const { return position > 0; }
+    bool CanRedo() const { return position < steps.size(); }
+    // The step to undo (and moves back), or null.
+    const Step* Undo();
+    // The step to redo (and moves on), or null.
+    const Step* Redo();
+    void Clear();
 
-  std::size_t levels;
-  std::vector<Step> steps;
-  std::size_t position = 0;  // steps before this are done, from it on undone
+    std::size_t levels;
+    std::vector<Step> steps;
+    std::size_t position = 0;  // steps before this are done, from it on undone
 };
 
 }  // namespace orUndo

@@ -22,8 +22,7 @@ struct FormatCase {
 };
 
 // Applies each case to an empty string with room for 63 characters.
-void expectFormats(const std::vector<FormatCase>& cases)
-{
+void expectFormats(const std::vector<FormatCase>& cases) {
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
         OCFixedString<63> s;
@@ -32,10 +31,9 @@ void expectFormats(const std::vector<FormatCase>& cases)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(FixedStringFormatting, IntegersOfEveryWidthIncludingTheExtremes)
-{
+TEST(FixedStringFormatting, IntegersOfEveryWidthIncludingTheExtremes) {
     expectFormats({
         {"short 0", [](OCFixedStringBase& s) { s << static_cast<short>(0); }, "0"},
         {"int 0", [](OCFixedStringBase& s) { s << 0; }, "0"},
@@ -66,8 +64,7 @@ TEST(FixedStringFormatting, IntegersOfEveryWidthIncludingTheExtremes)
 }
 
 // A number cut by the capacity keeps its trailing digits; the sign stays in front.
-TEST(FixedStringFormatting, NumbersCutByTheCapacityKeepTheirTrailingDigits)
-{
+TEST(FixedStringFormatting, NumbersCutByTheCapacityKeepTheirTrailingDigits) {
     struct Case {
         int room;
         std::function<void(OCFixedStringBase&)> write;
@@ -93,8 +90,7 @@ TEST(FixedStringFormatting, NumbersCutByTheCapacityKeepTheirTrailingDigits)
     }
 }
 
-TEST(FixedStringFormatting, RadixesAndTheDegenerateOnes)
-{
+TEST(FixedStringFormatting, RadixesAndTheDegenerateOnes) {
     expectFormats({
         {"255 hex", [](OCFixedStringBase& s) { s.append_uint(255, 16); }, "FF"},
         {"255 binary", [](OCFixedStringBase& s) { s.append_uint(255, 2); }, "11111111"},
@@ -113,8 +109,7 @@ TEST(FixedStringFormatting, RadixesAndTheDegenerateOnes)
     });
 }
 
-TEST(FixedStringFormatting, HexOfBytesReadsThemAsOneLittleEndianNumber)
-{
+TEST(FixedStringFormatting, HexOfBytesReadsThemAsOneLittleEndianNumber) {
     const unsigned char bytes[] = {0x12, 0xAB};
     const unsigned char low = 0x0F;
     expectFormats({
@@ -131,8 +126,7 @@ TEST(FixedStringFormatting, HexOfBytesReadsThemAsOneLittleEndianNumber)
     EXPECT_EQ(s.peek()[2], 'Q');
 }
 
-TEST(FixedStringFormatting, DoublesAndFloatsInFixedNotation)
-{
+TEST(FixedStringFormatting, DoublesAndFloatsInFixedNotation) {
     expectFormats({
         {"double 1.5", [](OCFixedStringBase& s) { s << 1.5; }, "1.5000000000"},
         {"float 1.5", [](OCFixedStringBase& s) { s << 1.5f; }, "1.50000"},
@@ -141,10 +135,10 @@ TEST(FixedStringFormatting, DoublesAndFloatsInFixedNotation)
         {"precision 2", [](OCFixedStringBase& s) { s.append_double_with_precision(3.14159, 2); }, "3.14"},
         {"precision 0", [](OCFixedStringBase& s) { s.append_double_with_precision(3.14159, 0); }, "3"},
         {"negative precision is 6", [](OCFixedStringBase& s) { s.append_double_with_precision(2.5, -1); }, "2.500000"},
-        {"precision 40 is cut to 31",
-         [](OCFixedStringBase& s) { s.append_double_with_precision(0.5, 40); }, "0.5" + std::string(28, '0')},
-        {"large values lose the point to the cut",
-         [](OCFixedStringBase& s) { s << 1e40; }, "1000000000000000030378602842700"},
+        {"precision 40 is cut to 31", [](OCFixedStringBase& s) { s.append_double_with_precision(0.5, 40); },
+         "0.5" + std::string(28, '0')},
+        {"large values lose the point to the cut", [](OCFixedStringBase& s) { s << 1e40; },
+         "1000000000000000030378602842700"},
         {"precision object", [](OCFixedStringBase& s) { PDoubleWithPrecision(2.26, 1)(s); }, "2.3"},
     });
 

@@ -27,11 +27,7 @@ struct RawString {
     char* textEnd;
     char storage[16];
 
-    explicit RawString(const char* text)
-        : bufferStart(storage)
-        , maxLength(15)
-        , textEnd(storage + std::strlen(text))
-    {
+    explicit RawString(const char* text) : bufferStart(storage), maxLength(15), textEnd(storage + std::strlen(text)) {
         std::strcpy(storage, text);
     }
 };
@@ -42,20 +38,16 @@ using ProbeCompare = int (*)(const char*, const char*);
 
 struct Library {
     const char* path;
-    int expectedAaWithB; // 1 where length comes first, -1 in byte order
+    int expectedAaWithB;  // 1 where length comes first, -1 in byte order
     int expectedAbWithAbcd;
     bool hasProbe;
 };
 
-std::string kernelPath(const char* name)
-{
-    return std::string(DYNARA_KERNEL_DIR) + "/" + name + ".so";
-}
+std::string kernelPath(const char* name) { return std::string(DYNARA_KERNEL_DIR) + "/" + name + ".so"; }
 
 // Loads every library with the given mode, in the given order, and checks that each one's
 // compare gives its own results. Returns a description of the first failure, or an empty text.
-std::string checkInOneProcess(const std::vector<Library>& libraries, int mode)
-{
+std::string checkInOneProcess(const std::vector<Library>& libraries, int mode) {
     std::vector<void*> handles;
     for (const Library& library : libraries) {
         void* handle = dlopen(library.path, RTLD_NOW | mode);
@@ -74,8 +66,8 @@ std::string checkInOneProcess(const std::vector<Library>& libraries, int mode)
         if (withText == nullptr || withString == nullptr) {
             return std::string("compare missing in ") + library.path;
         }
-        if (withText(&aa, "b") != library.expectedAaWithB || withString(&aa, &b) != library.expectedAaWithB
-            || withText(&ab, "abcd") != library.expectedAbWithAbcd) {
+        if (withText(&aa, "b") != library.expectedAaWithB || withString(&aa, &b) != library.expectedAaWithB ||
+            withText(&ab, "abcd") != library.expectedAbWithAbcd) {
             return std::string("foreign compare reached through ") + library.path;
         }
         if (library.hasProbe) {
@@ -89,8 +81,7 @@ std::string checkInOneProcess(const std::vector<Library>& libraries, int mode)
 }
 
 // Runs the check in a child process, so that every mode and order starts from nothing loaded.
-void expectIsolated(const std::vector<Library>& libraries, int mode)
-{
+void expectIsolated(const std::vector<Library>& libraries, int mode) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();
@@ -116,8 +107,7 @@ void expectIsolated(const std::vector<Library>& libraries, int mode)
 const Library probe{DYNARA_STRING_PROBE, 1, -2, true};
 
 // The stand-alone process-code libraries: the targets that also ship as a Windows DLL.
-std::vector<Library> processCodeLibraries()
-{
+std::vector<Library> processCodeLibraries() {
     static const std::vector<std::string> paths = [] {
         std::vector<std::string> standalone;
         for (const DynaraKernelTargetRow& row : dynaraKernelTargetRows) {
@@ -134,10 +124,9 @@ std::vector<Library> processCodeLibraries()
     return libraries;
 }
 
-} // namespace
+}  // namespace
 
-TEST(FixedStringIsolation, EachLibraryReachesItsOwnCompareInEveryModeAndOrder)
-{
+TEST(FixedStringIsolation, EachLibraryReachesItsOwnCompareInEveryModeAndOrder) {
     for (int mode : {RTLD_LOCAL, RTLD_GLOBAL}) {
         for (const Library& kernel : processCodeLibraries()) {
             SCOPED_TRACE(std::string(kernel.path) + (mode == RTLD_GLOBAL ? " global" : " local"));
@@ -147,8 +136,7 @@ TEST(FixedStringIsolation, EachLibraryReachesItsOwnCompareInEveryModeAndOrder)
     }
 }
 
-TEST(FixedStringIsolation, AllLibrariesTogetherKeepTheirOwnCode)
-{
+TEST(FixedStringIsolation, AllLibrariesTogetherKeepTheirOwnCode) {
     std::vector<Library> all = processCodeLibraries();
     all.insert(all.begin() + 2, probe);
     expectIsolated(all, RTLD_GLOBAL);
@@ -156,8 +144,7 @@ TEST(FixedStringIsolation, AllLibrariesTogetherKeepTheirOwnCode)
 }
 
 #ifdef DYNARA_PLUGIN
-TEST(FixedStringIsolation, ThePlugInLibraryKeepsItsOwnCompare)
-{
+TEST(FixedStringIsolation, ThePlugInLibraryKeepsItsOwnCompare) {
     const Library plugin{DYNARA_PLUGIN, 1, -2, false};
     for (int mode : {RTLD_LOCAL, RTLD_GLOBAL}) {
         expectIsolated({processCodeLibraries().front(), plugin}, mode);
@@ -167,8 +154,7 @@ TEST(FixedStringIsolation, ThePlugInLibraryKeepsItsOwnCompare)
 #endif
 
 // The digit table and the not-found constant are exported as data by every library.
-TEST(FixedStringIsolation, DigitTablesAndNotFoundConstantsAreExported)
-{
+TEST(FixedStringIsolation, DigitTablesAndNotFoundConstantsAreExported) {
     struct Export {
         std::string path;
         const char* table;
@@ -176,8 +162,7 @@ TEST(FixedStringIsolation, DigitTablesAndNotFoundConstantsAreExported)
     };
     const Export exports[] = {
         {DYNARA_STRING_PROBE, "_ZZN17OCFixedStringBase17append_hex_binaryEPKhiE9hexdigits", 0xFFFFFFFFu},
-        {kernelPath("kernel_generic"), "_ZZN17OCFixedStringBase17append_hex_binaryEPKhjE9hexdigits",
-         0xFFFFFFFFu},
+        {kernelPath("kernel_generic"), "_ZZN17OCFixedStringBase17append_hex_binaryEPKhjE9hexdigits", 0xFFFFFFFFu},
     };
     for (const Export& e : exports) {
         SCOPED_TRACE(e.path);

@@ -17,17 +17,12 @@ namespace {
 
 // The revision's base can only be destroyed as part of a derived string.
 struct OnBuffer : OCFixedStringBase {
-    OnBuffer(char* buffer, unsigned capacity)
-        : OCFixedStringBase(buffer, capacity)
-    {
-    }
+    OnBuffer(char* buffer, unsigned capacity) : OCFixedStringBase(buffer, capacity) {}
 };
 
 // A string of capacity 15 holding exactly the given bytes.
 struct Text : OCFixedStringBase {
-    explicit Text(const std::string& text = "")
-        : OCFixedStringBase(storage, 15)
-    {
+    explicit Text(const std::string& text = "") : OCFixedStringBase(storage, 15) {
         append(text.data(), static_cast<unsigned>(text.size()));
     }
     char storage[16];
@@ -35,25 +30,31 @@ struct Text : OCFixedStringBase {
 
 constexpr unsigned notFound = 4294967295u;
 
-} // namespace
+}  // namespace
 
 static_assert(!std::is_destructible_v<OCFixedStringBase>);
 static_assert(std::is_destructible_v<OCFixedString<4>>);
 static_assert(OCFixedStringBase::npos == notFound);
 
-TEST(FixedStringRevision, CompareFollowsByteOrderUpToTheTerminator)
-{
+TEST(FixedStringRevision, CompareFollowsByteOrderUpToTheTerminator) {
     struct Case {
         std::string left;
         std::string right;
         int expected;
     };
     const Case cases[] = {
-        {"aa", "b", -1}, {"b", "aa", 1}, {"ab", "abcd", -1}, {"abcd", "ab", 1},
-        {"abc", "abd", -1}, {"abc", "abc", 0}, {"", "", 0}, {"", "a", -1},
+        {"aa", "b", -1},
+        {"b", "aa", 1},
+        {"ab", "abcd", -1},
+        {"abcd", "ab", 1},
+        {"abc", "abd", -1},
+        {"abc", "abc", 0},
+        {"", "", 0},
+        {"", "a", -1},
         {"ab\xE9", "abz", 1},
         // Characters after a NUL inside the text take no part.
-        {"ab\0x"s, "ab\0y"s, 0}, {"ab\0x"s, "ab", 0},
+        {"ab\0x"s, "ab\0y"s, 0},
+        {"ab\0x"s, "ab", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left + " / " + c.right);
@@ -73,16 +74,15 @@ TEST(FixedStringRevision, CompareFollowsByteOrderUpToTheTerminator)
     EXPECT_EQ(other.peek()[2], '\0');
 }
 
-TEST(FixedStringRevision, CaseInsensitiveCompareGivesTheDifferenceOfTheFoldedBytes)
-{
+TEST(FixedStringRevision, CaseInsensitiveCompareGivesTheDifferenceOfTheFoldedBytes) {
     struct Case {
         const char* left;
         const char* right;
         int expected;
     };
     const Case cases[] = {
-        {"ABX", "abx", 0}, {"a", "D", -3}, {"ab", "abx", -120}, {"abx", "ab", 'x'},
-        {"Zebra", "apple", 25}, {"", "", 0}, {"[", "a", '[' - 'a'},
+        {"ABX", "abx", 0},      {"a", "D", -3}, {"ab", "abx", -120},   {"abx", "ab", 'x'},
+        {"Zebra", "apple", 25}, {"", "", 0},    {"[", "a", '[' - 'a'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.left) + " / " + c.right);
@@ -94,8 +94,7 @@ TEST(FixedStringRevision, CaseInsensitiveCompareGivesTheDifferenceOfTheFoldedByt
     EXPECT_EQ(Text().case_insensitive_compare(static_cast<const char*>(nullptr)), 1);
 }
 
-TEST(FixedStringRevision, UnsignedPositionsNeverLeaveTheBuffer)
-{
+TEST(FixedStringRevision, UnsignedPositionsNeverLeaveTheBuffer) {
     GuardedBuffer<4> guarded;
     OnBuffer s(guarded.buffer(), 4);
     s.assign("ab");
@@ -112,8 +111,7 @@ TEST(FixedStringRevision, UnsignedPositionsNeverLeaveTheBuffer)
     EXPECT_TRUE(guarded.guardsIntact());
 }
 
-TEST(FixedStringRevision, SearchesAnswerNposWhenNothingIsFound)
-{
+TEST(FixedStringRevision, SearchesAnswerNposWhenNothingIsFound) {
     const Text empty;
     const Text banana("banana");
     EXPECT_EQ(empty.find('a'), notFound);
@@ -138,8 +136,7 @@ TEST(FixedStringRevision, SearchesAnswerNposWhenNothingIsFound)
     EXPECT_EQ(Text("ab\0xy"s).find_first_not_of("ab", 0), 2u);
 }
 
-TEST(FixedStringRevision, ZeroCountsChangeNothingButTheTerminator)
-{
+TEST(FixedStringRevision, ZeroCountsChangeNothingButTheTerminator) {
     const unsigned char bytes[] = {0x12, 0xAB};
     Text s("abcd");
     s.peek()[4] = 'Q';
@@ -162,8 +159,7 @@ TEST(FixedStringRevision, ZeroCountsChangeNothingButTheTerminator)
 }
 
 // The members shared with the plug-in library's string behave as there.
-TEST(FixedStringRevision, SharedWritersFormatAndCutAsThePlugInsString)
-{
+TEST(FixedStringRevision, SharedWritersFormatAndCutAsThePlugInsString) {
     struct Case {
         const char* name;
         std::function<void(OCFixedStringBase&)> write;
@@ -175,14 +171,48 @@ TEST(FixedStringRevision, SharedWritersFormatAndCutAsThePlugInsString)
         {"small", [](OCFixedStringBase& s) { s << static_cast<short>(-7) << 8u << true; }, "-78true"},
         {"double", [](OCFixedStringBase& s) { s << 1.5; }, "1.5000000000"},
         {"float", [](OCFixedStringBase& s) { s << 1.5f; }, "1.50000"},
-        {"radix", [](OCFixedStringBase& s) { s.append_uint(255, 16); s.append_uint(9, 0); s.append_uint(9, 1); }, "FF"},
-        {"precision", [](OCFixedStringBase& s) { s.append_double_with_precision(0.5, 40); }, "0.5" + std::string(13, '0')},
-        {"text", [](OCFixedStringBase& s) { s << "0123456789" << "abcdefgh"; }, "0123456789abcdef"},
+        {"radix",
+         [](OCFixedStringBase& s) {
+             s.append_uint(255, 16);
+             s.append_uint(9, 0);
+             s.append_uint(9, 1);
+         },
+         "FF"},
+        {"precision", [](OCFixedStringBase& s) { s.append_double_with_precision(0.5, 40); },
+         "0.5" + std::string(13, '0')},
+        {"text",
+         [](OCFixedStringBase& s) {
+             s << "0123456789"
+               << "abcdefgh";
+         },
+         "0123456789abcdef"},
         {"chars", [](OCFixedStringBase& s) { s.append('z', 20); }, std::string(16, 'z')},
-        {"own text", [](OCFixedStringBase& s) { s = "abc"; s << s; s.append(s.c_str()); }, "abcabcabcabc"},
-        {"own tail", [](OCFixedStringBase& s) { s = "abcd"; s = s.c_str() + 1; }, "bcd"},
-        {"case", [](OCFixedStringBase& s) { s = "MiXeD"; s.to_lower(); }, "mixed"},
-        {"erase sets", [](OCFixedStringBase& s) { s = "banana"; s.erase_all_of("a"); s.erase_all_not_of(nullptr); }, ""},
+        {"own text",
+         [](OCFixedStringBase& s) {
+             s = "abc";
+             s << s;
+             s.append(s.c_str());
+         },
+         "abcabcabcabc"},
+        {"own tail",
+         [](OCFixedStringBase& s) {
+             s = "abcd";
+             s = s.c_str() + 1;
+         },
+         "bcd"},
+        {"case",
+         [](OCFixedStringBase& s) {
+             s = "MiXeD";
+             s.to_lower();
+         },
+         "mixed"},
+        {"erase sets",
+         [](OCFixedStringBase& s) {
+             s = "banana";
+             s.erase_all_of("a");
+             s.erase_all_not_of(nullptr);
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,8 +224,7 @@ TEST(FixedStringRevision, SharedWritersFormatAndCutAsThePlugInsString)
     }
 }
 
-TEST(FixedStringRevision, FourCharacterStringsKeepTheirOwnStorage)
-{
+TEST(FixedStringRevision, FourCharacterStringsKeepTheirOwnStorage) {
     OCFixedString<4> source;
     source.assign("abcdef");
     EXPECT_EQ(rawText(source), "abcd");

@@ -15,30 +15,22 @@ namespace {
 
 // A string holding exactly the given bytes, NULs included (a copy would stop at the first NUL).
 struct RawString : OCFixedString<31> {
-    explicit RawString(const std::string& text)
-    {
-        append(text.data(), static_cast<int>(text.size()));
-    }
+    explicit RawString(const std::string& text) { append(text.data(), static_cast<int>(text.size())); }
 };
 
-RawString make(const std::string& text)
-{
-    return RawString(text);
-}
+RawString make(const std::string& text) { return RawString(text); }
 
-} // namespace
+}  // namespace
 
-TEST(FixedStringSearch, CompareOrdersByLengthFirstThenByUnsignedBytes)
-{
+TEST(FixedStringSearch, CompareOrdersByLengthFirstThenByUnsignedBytes) {
     struct Case {
         std::string left;
         std::string right;
         int expected;
     };
     const Case cases[] = {
-        {"abc", "abd", -1}, {"abc", "abb", 1}, {"abc", "abc", 0},
-        {"ab", "abcd", -2}, {"abcd", "ab", 2}, {"b", "aa", -1}, {"", "", 0}, {"", "abc", -3},
-        {"ab\xE9", "abz", 1}, {"abz", "ab\xE9", -1},
+        {"abc", "abd", -1}, {"abc", "abb", 1}, {"abc", "abc", 0}, {"ab", "abcd", -2},   {"abcd", "ab", 2},
+        {"b", "aa", -1},    {"", "", 0},       {"", "abc", -3},   {"ab\xE9", "abz", 1}, {"abz", "ab\xE9", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left + " / " + c.right);
@@ -51,8 +43,7 @@ TEST(FixedStringSearch, CompareOrdersByLengthFirstThenByUnsignedBytes)
     }
 }
 
-TEST(FixedStringSearch, CompareSeesNulsInsideTheTextAndNullTexts)
-{
+TEST(FixedStringSearch, CompareSeesNulsInsideTheTextAndNullTexts) {
     // The string form compares every byte of both texts, NULs inside them included.
     EXPECT_EQ(make("a\0b"s).compare(make("a\0c"s)), -1);
     EXPECT_EQ(make("a\0b"s).compare(make("a\0b"s)), 0);
@@ -73,8 +64,7 @@ TEST(FixedStringSearch, CompareSeesNulsInsideTheTextAndNullTexts)
     EXPECT_EQ(s.peek()[3], 'Q');
 }
 
-TEST(FixedStringSearch, NamesAreFoundAgainInMapsKeyedByStrings)
-{
+TEST(FixedStringSearch, NamesAreFoundAgainInMapsKeyedByStrings) {
     std::map<OCFixedString<127>, int> byName;
     const char* const names[] = {"DynaraScale", "DisplayRLSType", "b", "aa", "aaa", "a"};
     for (int i = 0; i < 6; ++i) {
@@ -89,16 +79,15 @@ TEST(FixedStringSearch, NamesAreFoundAgainInMapsKeyedByStrings)
     EXPECT_FALSE(OCFixedString<127>("SliderToggl") == "SliderToggle");
 }
 
-TEST(FixedStringSearch, FindCharactersAndNeedles)
-{
+TEST(FixedStringSearch, FindCharactersAndNeedles) {
     const OCFixedString<31> banana("banana");
     const OCFixedString<31> empty;
     struct Case {
         const char* needle;
         int expected;
     };
-    const Case needles[] = {{"na", 2}, {"ban", 0}, {"ana", 1}, {"nab", -1}, {"banana", 0},
-                            {"bananas", -1}, {"", -1}, {nullptr, -1}};
+    const Case needles[] = {{"na", 2},     {"ban", 0},      {"ana", 1}, {"nab", -1},
+                            {"banana", 0}, {"bananas", -1}, {"", -1},   {nullptr, -1}};
     for (const Case& c : needles) {
         SCOPED_TRACE(c.needle != nullptr ? c.needle : "(null)");
         EXPECT_EQ(banana.find(c.needle), c.expected);
@@ -115,8 +104,7 @@ TEST(FixedStringSearch, FindCharactersAndNeedles)
     EXPECT_EQ(make("ab\0xy"s).find("xy"), 3);
 }
 
-TEST(FixedStringSearch, SetSearchesFromAStart)
-{
+TEST(FixedStringSearch, SetSearchesFromAStart) {
     const OCFixedString<31> banana("banana");
     const RawString withNul("ab\0xy"s);
     enum Kind { firstOf, lastOf, firstNotOf, lastNotOf };
@@ -163,21 +151,28 @@ TEST(FixedStringSearch, SetSearchesFromAStart)
         {withNul, lastNotOf, "ab", 0, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " set " << (c.set ? c.set : "(null)")
-                                        << " start " << c.start);
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " set " << (c.set ? c.set : "(null)") << " start "
+                                        << c.start);
         int found = 0;
         switch (c.kind) {
-        case firstOf: found = c.text.find_first_of(c.set, c.start); break;
-        case lastOf: found = c.text.find_last_of(c.set, c.start); break;
-        case firstNotOf: found = c.text.find_first_not_of(c.set, c.start); break;
-        case lastNotOf: found = c.text.find_last_not_of(c.set, c.start); break;
+            case firstOf:
+                found = c.text.find_first_of(c.set, c.start);
+                break;
+            case lastOf:
+                found = c.text.find_last_of(c.set, c.start);
+                break;
+            case firstNotOf:
+                found = c.text.find_first_not_of(c.set, c.start);
+                break;
+            case lastNotOf:
+                found = c.text.find_last_not_of(c.set, c.start);
+                break;
         }
         EXPECT_EQ(found, c.expected);
     }
 }
 
-TEST(FixedStringSearch, SetSearchesNeverReadPastTheText)
-{
+TEST(FixedStringSearch, SetSearchesNeverReadPastTheText) {
     // A terminator overwritten through peek does not send the searches past the buffer.
     GuardedBuffer<3> guarded;
     OCFixedStringBase s(guarded.buffer(), 3);
@@ -189,8 +184,7 @@ TEST(FixedStringSearch, SetSearchesNeverReadPastTheText)
     EXPECT_EQ(s.find_last_not_of("abc", 0), -1);
 }
 
-TEST(FixedStringSearch, EraseAllOfAndNotOfASet)
-{
+TEST(FixedStringSearch, EraseAllOfAndNotOfASet) {
     struct Case {
         std::string text;
         bool keepMembers;

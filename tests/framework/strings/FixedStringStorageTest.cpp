@@ -15,16 +15,14 @@ namespace {
 
 // True when the string's text lies inside the string object itself.
 template <int N>
-bool usesOwnStorage(OCFixedString<N>& s)
-{
+bool usesOwnStorage(OCFixedString<N>& s) {
     const char* const object = reinterpret_cast<const char*>(&s);
     return s.peek() > object && s.peek() + N < object + sizeof s;
 }
 
-} // namespace
+}  // namespace
 
-TEST(FixedStringStorage, ConstructionCutsAtTheCapacityAndTreatsNullAsEmpty)
-{
+TEST(FixedStringStorage, ConstructionCutsAtTheCapacityAndTreatsNullAsEmpty) {
     OCFixedString<4> cut("abcdef");
     EXPECT_EQ(rawText(cut), "abcd");
     EXPECT_EQ(cut.size(), 4);
@@ -44,8 +42,7 @@ TEST(FixedStringStorage, ConstructionCutsAtTheCapacityAndTreatsNullAsEmpty)
 
 // Every writer on a caller buffer of capacity 5 that already holds abc: what fits is kept, the
 // rest is cut, the terminator follows the text and nothing outside the buffer changes.
-TEST(FixedStringStorage, EveryWriterStopsAtTheCapacity)
-{
+TEST(FixedStringStorage, EveryWriterStopsAtTheCapacity) {
     const unsigned char bytes[] = {0x12, 0xAB};
     struct Case {
         const char* name;
@@ -55,7 +52,14 @@ TEST(FixedStringStorage, EveryWriterStopsAtTheCapacity)
     const std::vector<Case> cases = {
         {"append text", [](OCFixedStringBase& s) { s.append("defgh"); }, "abcde"},
         {"append repeated char", [](OCFixedStringBase& s) { s.append('x', 9); }, "abcxx"},
-        {"append range", [](OCFixedStringBase& s) { const char r[] = "1\0" "234"; s.append(r, r + 5); }, "abc1\0"s},
+        {"append range",
+         [](OCFixedStringBase& s) {
+             const char r[] =
+                 "1\0"
+                 "234";
+             s.append(r, r + 5);
+         },
+         "abc1\0"s},
         {"append counted", [](OCFixedStringBase& s) { s.append("zzzz", 4); }, "abczz"},
         {"assign text", [](OCFixedStringBase& s) { s.assign("0123456789"); }, "01234"},
         {"assign counted", [](OCFixedStringBase& s) { s.assign("0123456789", 8); }, "01234"},
@@ -88,8 +92,7 @@ TEST(FixedStringStorage, EveryWriterStopsAtTheCapacity)
     }
 }
 
-TEST(FixedStringStorage, FullAndZeroCapacityStringsIgnoreAdditions)
-{
+TEST(FixedStringStorage, FullAndZeroCapacityStringsIgnoreAdditions) {
     OCFixedString<4> full("abcd");
     full << 'e' << "fg" << 12;
     full.append('h', 3);
@@ -107,16 +110,15 @@ TEST(FixedStringStorage, FullAndZeroCapacityStringsIgnoreAdditions)
     EXPECT_TRUE(guarded.guardsIntact());
 }
 
-TEST(FixedStringStorage, IndexIsClippedToTheCapacity)
-{
+TEST(FixedStringStorage, IndexIsClippedToTheCapacity) {
     GuardedBuffer<15> guarded;
     OCFixedStringBase s(guarded.buffer(), 15);
     s = "abcdef";
     s.resize(3);
     const OCFixedStringBase& view = s;
     EXPECT_EQ(view[1], 'b');
-    EXPECT_EQ(view[3], '\0');   // the terminator at the length
-    EXPECT_EQ(view[4], 'e');    // older characters beyond it
+    EXPECT_EQ(view[3], '\0');  // the terminator at the length
+    EXPECT_EQ(view[4], 'e');   // older characters beyond it
     EXPECT_EQ(view[15], view[400]);
     EXPECT_EQ(&s[400], s.peek() + 15);
 
@@ -129,8 +131,7 @@ TEST(FixedStringStorage, IndexIsClippedToTheCapacity)
     EXPECT_TRUE(guarded.guardsIntact());
 }
 
-TEST(FixedStringStorage, CountedAppendsTakeRawBytesAndCountsBelowOneOnlyTerminate)
-{
+TEST(FixedStringStorage, CountedAppendsTakeRawBytesAndCountsBelowOneOnlyTerminate) {
     OCFixedString<15> s("ab");
     s.append("xy\0zw", 5);
     EXPECT_EQ(s.size(), 7);
@@ -139,7 +140,7 @@ TEST(FixedStringStorage, CountedAppendsTakeRawBytesAndCountsBelowOneOnlyTerminat
 
     for (int count : {0, -3}) {
         OCFixedString<15> t("ab");
-        t.peek()[2] = 'Q'; // a terminator overwritten through peek
+        t.peek()[2] = 'Q';  // a terminator overwritten through peek
         t.append('x', count);
         t.append("zz", count);
         EXPECT_EQ(rawText(t), "ab");
@@ -152,8 +153,7 @@ TEST(FixedStringStorage, CountedAppendsTakeRawBytesAndCountsBelowOneOnlyTerminat
     EXPECT_EQ(rawText(range), "ab");
 }
 
-TEST(FixedStringStorage, ResizeMovesTheEndWithoutFilling)
-{
+TEST(FixedStringStorage, ResizeMovesTheEndWithoutFilling) {
     struct Case {
         int count;
         int length;
@@ -173,16 +173,15 @@ TEST(FixedStringStorage, ResizeMovesTheEndWithoutFilling)
     }
 }
 
-TEST(FixedStringStorage, EraseRemovesWhatLiesInsideTheText)
-{
+TEST(FixedStringStorage, EraseRemovesWhatLiesInsideTheText) {
     struct Case {
         int position;
         int count;
         std::string expected;
     };
     const Case cases[] = {
-        {1, 100, "a"}, {1, 2, "ad"}, {0, 4, ""}, {3, 1, "abc"},
-        {4, 1, "abcd"}, {0, 0, "abcd"}, {2, -1, "abcd"}, {-1, 2, "abcd"}, {-100, 200, "abcd"},
+        {1, 100, "a"},  {1, 2, "ad"},    {0, 4, ""},      {3, 1, "abc"},       {4, 1, "abcd"},
+        {0, 0, "abcd"}, {2, -1, "abcd"}, {-1, 2, "abcd"}, {-100, 200, "abcd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.position << ", " << c.count);
@@ -193,8 +192,7 @@ TEST(FixedStringStorage, EraseRemovesWhatLiesInsideTheText)
     }
 }
 
-TEST(FixedStringStorage, ReverseAndCaseChangeWorkOnTheTextOnly)
-{
+TEST(FixedStringStorage, ReverseAndCaseChangeWorkOnTheTextOnly) {
     OCFixedString<15> s("Hello, World 9");
     s.to_upper();
     EXPECT_EQ(rawText(s), "HELLO, WORLD 9");
@@ -215,8 +213,7 @@ TEST(FixedStringStorage, ReverseAndCaseChangeWorkOnTheTextOnly)
     EXPECT_EQ(s.peek()[0], '\0');
 }
 
-TEST(FixedStringStorage, CopiesStopAtTheSourcesFirstNul)
-{
+TEST(FixedStringStorage, CopiesStopAtTheSourcesFirstNul) {
     OCFixedString<15> withNul("a");
     withNul << '\0' << "bc";
     ASSERT_EQ(withNul.size(), 4);
@@ -235,8 +232,7 @@ TEST(FixedStringStorage, CopiesStopAtTheSourcesFirstNul)
     EXPECT_EQ(source.peek()[3], '\0');
 }
 
-TEST(FixedStringStorage, AssignmentCopiesTheWholeStorageAndKeepsItsOwnBuffer)
-{
+TEST(FixedStringStorage, AssignmentCopiesTheWholeStorageAndKeepsItsOwnBuffer) {
     OCFixedString<15> source("abcdefghij");
     source.resize(4);
     OCFixedString<15> target("zzzzzzzzzzzzzzz");
@@ -256,8 +252,7 @@ TEST(FixedStringStorage, AssignmentCopiesTheWholeStorageAndKeepsItsOwnBuffer)
     EXPECT_EQ(rawText(narrow), "long");
 }
 
-TEST(FixedStringStorage, EveryCopyPointsAtItsOwnStorage)
-{
+TEST(FixedStringStorage, EveryCopyPointsAtItsOwnStorage) {
     OCFixedString<31> original("original");
     OCFixedString<31> copied(original);
     OCFixedString<127> fromBase(static_cast<const OCFixedStringBase&>(original));
@@ -287,8 +282,7 @@ TEST(FixedStringStorage, EveryCopyPointsAtItsOwnStorage)
 }
 
 // A string used as its own source gives the text that copying it first would give.
-TEST(FixedStringStorage, OwnTextAsSourceActsAsACopy)
-{
+TEST(FixedStringStorage, OwnTextAsSourceActsAsACopy) {
     struct Case {
         const char* name;
         std::function<void(OCFixedString<6>&)> write;

@@ -13,8 +13,7 @@ public:
     // The capacity + 1 characters that a string may use.
     char* buffer() { return bytes + guard; }
 
-    bool guardsIntact() const
-    {
+    bool guardsIntact() const {
         for (int i = 0; i < guard; ++i) {
             if (bytes[i] != fill || bytes[guard + Capacity + 1 + i] != fill) {
                 return false;
@@ -30,7 +29,6 @@ private:
 };
 
 template <class String>
-std::string rawText(String& s)
-{
+std::string rawText(String& s) {
     return std::string(s.peek(), static_cast<std::size_t>(s.size()));
 }

@@ -2,9 +2,7 @@
 // string class, to show which compare a call made inside the library reaches.
 #include "OCFixedString.h"
 
-extern "C" __attribute__((visibility("default"))) int dynara_probe_compare(const char* left,
-                                                                           const char* right)
-{
+extern "C" __attribute__((visibility("default"))) int dynara_probe_compare(const char* left, const char* right) {
     const OCFixedString<15> a(left);
     const OCFixedString<15> b(right);
     return a.compare(b);

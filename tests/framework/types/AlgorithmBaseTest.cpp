@@ -68,9 +68,8 @@ public:
 
     // The protected default hooks, called from outside for the tests.
     long CallProtectedDefaults() {
-        long sum = ChangeSampleRateSelf() + FinishCreateSelf() + InitDataSelf() +
-                   SetExecCallBackSelf(nullptr, 1) + ReceiveMessageSelf(nullptr, 0) +
-                   DisplayMessageSelf("text");
+        long sum = ChangeSampleRateSelf() + FinishCreateSelf() + InitDataSelf() + SetExecCallBackSelf(nullptr, 1) +
+                   ReceiveMessageSelf(nullptr, 0) + DisplayMessageSelf("text");
         DisposeSelf();
         InitProcessCodeSelf();
         SetTempoSelf();
@@ -82,8 +81,8 @@ public:
         ActivatePluginSpecificToolBarSelf(OCFixedString<15>("bar"));
         PreScanSelf(nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr);
         UpdateProcessCodeDescsSelf();
-        if (DragParamSelf(0, 1.0) != nullptr || UpdateParamStateSelf(0) != nullptr ||
-            InitCoefsSelf() != nullptr || InitStatesSelf() != nullptr)
+        if (DragParamSelf(0, 1.0) != nullptr || UpdateParamStateSelf(0) != nullptr || InitCoefsSelf() != nullptr ||
+            InitStatesSelf() != nullptr)
             ++sum;
         return sum;
     }
@@ -103,26 +102,25 @@ struct CapabilityCase {
     std::vector<bool> expected;  // tempo, MIDI in, MIDI out, track, beat, process, veclib, var I/O
 };
 
-class AlgorithmCapabilities : public AlgorithmBase,
-                              public testing::WithParamInterface<CapabilityCase> {};
+class AlgorithmCapabilities : public AlgorithmBase, public testing::WithParamInterface<CapabilityCase> {};
 
 TEST_P(AlgorithmCapabilities, EachTestReadsItsOwnBit) {
     TestAlgorithm alg(info);
     alg.capabilityFlags = GetParam().flags;
-    const std::vector<bool> actual = {alg.IsTempoListener(),     alg.IsMidiListener(),
-                                      alg.IsMidiBroadcaster(),   alg.IsTrackInfoListener(),
-                                      alg.IsBeatInfoListener(),  alg.IsUsesFunctionFromProcess(),
-                                      alg.IsUsesVecLibSetup(),   alg.CanProcessVarIO()};
+    const std::vector<bool> actual = {alg.IsTempoListener(),    alg.IsMidiListener(),
+                                      alg.IsMidiBroadcaster(),  alg.IsTrackInfoListener(),
+                                      alg.IsBeatInfoListener(), alg.IsUsesFunctionFromProcess(),
+                                      alg.IsUsesVecLibSetup(),  alg.CanProcessVarIO()};
     EXPECT_EQ(actual, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AlgorithmCapabilities,
-    testing::Values(CapabilityCase{0x1, {false, false, false, false, false, false, false, false}},
-                    CapabilityCase{0x1FE, {true, true, true, true, true, true, true, true}},
-                    CapabilityCase{0x100, {false, false, false, false, false, false, false, true}},
-                    CapabilityCase{0x24, {false, true, false, false, true, false, false, false}},
-                    CapabilityCase{0xFFFFFE01, {false, false, false, false, false, false, false, false}}));
+INSTANTIATE_TEST_SUITE_P(Cases, AlgorithmCapabilities,
+                         testing::Values(CapabilityCase{0x1, {false, false, false, false, false, false, false, false}},
+                                         CapabilityCase{0x1FE, {true, true, true, true, true, true, true, true}},
+                                         CapabilityCase{0x100, {false, false, false, false, false, false, false, true}},
+                                         CapabilityCase{0x24, {false, true, false, false, true, false, false, false}},
+                                         CapabilityCase{0xFFFFFE01,
+                                                        {false, false, false, false, false, false, false, false}}));
 
 TEST_F(AlgorithmBase, BlockSizesAreWordCountsTimesWordSize) {
     TestAlgorithm alg(info);
@@ -206,12 +204,10 @@ TEST_F(AlgorithmBase, DefaultHooksReturnZeroNullOrNothing) {
     cALGORITHM::MouseDeltaFunctionsMap deltas;
     cALGORITHM::ParamExtensionFactoryMap extensions;
     EXPECT_EQ(alg.PrepareScaleFunctionsMapSelf(scales) + alg.PrepareDisplayFunctionsMapSelf(displays) +
-                  alg.PrepareDrawClassFactoryMapSelf(draws) +
-                  alg.PrepareMouseDeltaFunctionsMapSelf(deltas) +
+                  alg.PrepareDrawClassFactoryMapSelf(draws) + alg.PrepareMouseDeltaFunctionsMapSelf(deltas) +
                   alg.PrepareParamExtensionFactoryMapSelf(extensions),
               0);
-    EXPECT_TRUE(scales.empty() && displays.empty() && draws.empty() && deltas.empty() &&
-                extensions.empty());
+    EXPECT_TRUE(scales.empty() && displays.empty() && draws.empty() && deltas.empty() && extensions.empty());
     orMIDI::OrvantaMidiEvent event;
     bool handled = true;
     EXPECT_EQ(alg.MidiProcessInputSelf(event, handled), 0);

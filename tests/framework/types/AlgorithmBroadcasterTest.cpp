@@ -19,8 +19,7 @@ public:
     MOCK_METHOD(void, PresetModified, (EPluginSetup), (override));
     MOCK_METHOD(void, ActiveSetupChanged, (EPluginSetup), (override));
     MOCK_METHOD(void, SetupTitleChanged, (EPluginSetup), (override));
-    MOCK_METHOD(void, SetupTitleChangedWithString, (EPluginSetup, const OCFixedStringBase&),
-                (override));
+    MOCK_METHOD(void, SetupTitleChangedWithString, (EPluginSetup, const OCFixedStringBase&), (override));
 };
 
 TEST(AlgorithmBroadcaster, CallsListenersFrontToBackWithTheSameArguments) {
@@ -74,8 +73,7 @@ TEST(AlgorithmBroadcaster, DefaultListenerOperationsDoNothing) {
 // Appends another listener the first time it hears of a change.
 class Recruiter : public OCAlgorithmListener {
 public:
-    Recruiter(OCAlgorithmBroadcaster& target, OCAlgorithmListener& recruit)
-        : broadcaster(target), newcomer(recruit) {}
+    Recruiter(OCAlgorithmBroadcaster& target, OCAlgorithmListener& recruit) : broadcaster(target), newcomer(recruit) {}
     void PresetModified(EPluginSetup) override {
         if (!done) broadcaster.insert(&newcomer);
         done = true;

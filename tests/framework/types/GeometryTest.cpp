@@ -21,11 +21,10 @@ TEST_P(RectEmptiness, NonEmptyOnlyWithPositiveWidthAndHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RectEmptiness,
-                         testing::Values(EmptyCase{0, 0, 0, 0, true},
-                                         EmptyCase{0, 0, 1, 1, false},
-                                         EmptyCase{0, 5, 10, 5, true},     // zero width
-                                         EmptyCase{10, 0, 10, 20, true},   // zero height
-                                         EmptyCase{10, 0, 2, 20, true},    // reversed
+                         testing::Values(EmptyCase{0, 0, 0, 0, true}, EmptyCase{0, 0, 1, 1, false},
+                                         EmptyCase{0, 5, 10, 5, true},    // zero width
+                                         EmptyCase{10, 0, 10, 20, true},  // zero height
+                                         EmptyCase{10, 0, 2, 20, true},   // reversed
                                          EmptyCase{-5, -5, -1, -1, false}));
 
 TEST(Rect, DefaultIsZeroAndEmpty) {

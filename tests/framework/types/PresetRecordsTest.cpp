@@ -18,9 +18,7 @@ sPluginSpecific* Specific(const char* name, const char* value) {
     return record;
 }
 
-const char* FirstName(const sPluginSpecific* record) {
-    return record->GetDescriptorMap().at(0).first.c_str();
-}
+const char* FirstName(const sPluginSpecific* record) { return record->GetDescriptorMap().at(0).first.c_str(); }
 
 TEST(PresetInfo, TextSettersCutAtTheFieldCapacity) {
     CPresetInfo preset;
@@ -188,17 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
         SameDataCase{"NaN value", [](sPresetData& d) { d.realWorldValues[0] = NAN; }, false},
         SameDataCase{"header 1", [](sPresetData& d) { d.headerValue1 = 0; }, false},
         SameDataCase{"header 2", [](sPresetData& d) { d.headerValue2 = 0; }, false},
-        SameDataCase{"one more record",
-                     [](sPresetData& d) { d.pluginSpecific.push_back(Specific("a", "1")); }, false},
-        SameDataCase{"record differs",
-                     [](sPresetData& d) {
-                         d.pluginSpecific[0]->GetDescriptorMap()[0].second = "2";
-                     },
+        SameDataCase{"one more record", [](sPresetData& d) { d.pluginSpecific.push_back(Specific("a", "1")); }, false},
+        SameDataCase{"record differs", [](sPresetData& d) { d.pluginSpecific[0]->GetDescriptorMap()[0].second = "2"; },
                      false},
         SameDataCase{"XML text", [](sPresetData& d) { d.pluginSpecificXML.SetText("t"); }, false},
         SameDataCase{"XML flag", [](sPresetData& d) { d.pluginSpecificXML.SetFlag(1); }, false},
-        SameDataCase{"XML attribute",
-                     [](sPresetData& d) { d.pluginSpecificXML.SetAttribute("k", "w"); }, false},
+        SameDataCase{"XML attribute", [](sPresetData& d) { d.pluginSpecificXML.SetAttribute("k", "w"); }, false},
         SameDataCase{"XML child", [](sPresetData& d) { d.pluginSpecificXML.AddChild("c"); }, false},
         SameDataCase{"untested fields",
                      [](sPresetData& d) {

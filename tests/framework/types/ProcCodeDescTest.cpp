@@ -65,8 +65,7 @@ TEST(ProcCodeDesc, FunctionNameIsCutAtItsCapacity) {
     EXPECT_STREQ(desc.GetProcessFuncName(), "OndynSproc");
     const std::string longName(200, 'f');
     desc.SetProcessFuncName(longName.c_str());
-    EXPECT_EQ(std::strlen(desc.GetProcessFuncName()),
-              static_cast<std::size_t>(CProcCodeDesc::kFunctionNameCapacity));
+    EXPECT_EQ(std::strlen(desc.GetProcessFuncName()), static_cast<std::size_t>(CProcCodeDesc::kFunctionNameCapacity));
     desc.SetProcessFuncName(nullptr);
     EXPECT_STREQ(desc.GetProcessFuncName(), "");
 }

@@ -27,10 +27,8 @@ TEST_P(RangedConstruction, RefusesReversedRangesAndClampsTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RangedConstruction,
-                         testing::Values(ConstructCase{5, 3, 4, 0, 0, 0},
-                                         ConstructCase{0, 10, 20, 0, 10, 10},
-                                         ConstructCase{0, 10, -7, 0, 10, 0},
-                                         ConstructCase{4, 4, 9, 4, 4, 4},
+                         testing::Values(ConstructCase{5, 3, 4, 0, 0, 0}, ConstructCase{0, 10, 20, 0, 10, 10},
+                                         ConstructCase{0, 10, -7, 0, 10, 0}, ConstructCase{4, 4, 9, 4, 4, 4},
                                          ConstructCase{-3, 8, 5, -3, 8, 5}));
 
 TEST(RangedInteger, DefaultIsAllZeroAndInRangeIncludesBothEnds) {
@@ -117,11 +115,10 @@ TEST_P(RangedNarrowing, IntersectsOnlyOverlappingRanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RangedNarrowing,
-                         testing::Values(NarrowCase{10, 60, 10, 60, 50},
-                                         NarrowCase{70, 200, 70, 100, 70},
-                                         NarrowCase{150, 200, 0, 100, 50},   // wholly above
-                                         NarrowCase{-10, 200, 0, 100, 50},   // encloses
-                                         NarrowCase{-20, -10, 0, 100, 50},   // wholly below
+                         testing::Values(NarrowCase{10, 60, 10, 60, 50}, NarrowCase{70, 200, 70, 100, 70},
+                                         NarrowCase{150, 200, 0, 100, 50},  // wholly above
+                                         NarrowCase{-10, 200, 0, 100, 50},  // encloses
+                                         NarrowCase{-20, -10, 0, 100, 50},  // wholly below
                                          NarrowCase{100, 100, 100, 100, 100}));
 
 }  // namespace

@@ -31,8 +31,8 @@ static_assert(sizeof(OURect<short>) == 8);
 static_assert(sizeof(OCPoint2D<short>) == 4 && offsetof(OCPoint2D<short>, y) == 2);
 static_assert(sizeof(OCPoint2D<float>) == 8);
 static_assert(sizeof(OCPoint3D<short>) == 6 && sizeof(OCPoint3D<float>) == 12);
-static_assert(sizeof(OUValidatable) == 8);     // table pointer and the error code
-static_assert(sizeof(CXMLable) == 4);          // only its table pointer
+static_assert(sizeof(OUValidatable) == 8);  // table pointer and the error code
+static_assert(sizeof(CXMLable) == 4);       // only its table pointer
 static_assert(sizeof(OCVersion) == 20);
 static_assert(sizeof(orThread::ThreadMutexInited) == 4);
 static_assert(sizeof(orThread::OCAtomicLock) == 4);

@@ -12,8 +12,7 @@ namespace {
 // A record whose hook refuses, or reports a code of its own, as configured.
 class HookedRecord : public OUValidatable {
 public:
-    explicit HookedRecord(bool agree, long codeFromHook = 0)
-        : agrees(agree), hookCode(codeFromHook) {}
+    explicit HookedRecord(bool agree, long codeFromHook = 0) : agrees(agree), hookCode(codeFromHook) {}
 
 protected:
     bool IsValidSelf() const override {
