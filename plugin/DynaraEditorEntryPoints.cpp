@@ -21,6 +21,13 @@ CStandardGUI_X* EditorOf(PluginInstance* instance) { return instance != nullptr 
 // What a call that needs an editor answers without one.
 long MissingEditor(PluginInstance* instance) { return instance == nullptr ? kOrvantaNullArgument : kDynaraNoEditor; }
 
+// Calls `forward` with the instance's editor; without one, what a call that needs an editor answers.
+template <typename Forward>
+long WithEditor(PluginInstance* instance, Forward forward) {
+    CStandardGUI_X* editor = EditorOf(instance);
+    return editor != nullptr ? forward(*editor) : MissingEditor(instance);
+}
+
 // The editor can take refresh requests: it has a graphic manager, and the manager is initialised.
 bool CanRefresh(CStandardGUI_X* editor) {
     return editor != nullptr && editor->GetGM() != nullptr && editor->GetGM()->IsInitialized();
@@ -208,98 +215,80 @@ long OP_ActivateWindow(PluginInstance* instance) {
 }
 
 long OP_DeactivateWindow(PluginInstance* instance) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    if (editor == nullptr) {
-        return MissingEditor(instance);
-    }
-    editor->HostDeactivateWindow();
-    return 0;
+    return WithEditor(instance, [&](CStandardGUI_X& editor) {
+        editor.HostDeactivateWindow();
+        return 0L;
+    });
 }
 
 long OP_SetWindow(PluginInstance* instance) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    if (editor == nullptr) {
-        return MissingEditor(instance);
-    }
-    editor->HostSetWindow(instance->window);
-    return 0;
+    return WithEditor(instance, [&](CStandardGUI_X& editor) {
+        editor.HostSetWindow(instance->window);
+        return 0L;
+    });
 }
 
 long OP_InitHatch(PluginInstance* instance, long word) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    if (editor == nullptr) {
-        return MissingEditor(instance);
-    }
-    editor->HostInitHatch(word);
-    return 0;
+    return WithEditor(instance, [&](CStandardGUI_X& editor) {
+        editor.HostInitHatch(word);
+        return 0L;
+    });
 }
 
 long OP_MoveHatch(PluginInstance* instance, long word) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    if (editor == nullptr) {
-        return MissingEditor(instance);
-    }
-    editor->HostMoveHatch(word);
-    return 0;
+    return WithEditor(instance, [&](CStandardGUI_X& editor) {
+        editor.HostMoveHatch(word);
+        return 0L;
+    });
 }
 
 long OP_ResizeHatch(PluginInstance* instance, long word) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    if (editor == nullptr) {
-        return MissingEditor(instance);
-    }
-    editor->HostResizeHatch(word);
-    return 0;
+    return WithEditor(instance, [&](CStandardGUI_X& editor) {
+        editor.HostResizeHatch(word);
+        return 0L;
+    });
 }
 
 long OP_DoMouseDown(PluginInstance* instance, long word) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    return editor != nullptr ? editor->HostMouseDown(instance, word) : MissingEditor(instance);
+    return WithEditor(instance, [&](CStandardGUI_X& editor) { return editor.HostMouseDown(instance, word); });
 }
 
 long OP_DoMouseMove(PluginInstance* instance, long word) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    if (editor == nullptr) {
-        return MissingEditor(instance);
-    }
-    editor->HostMouseMove(instance, word);
-    return 0;
+    return WithEditor(instance, [&](CStandardGUI_X& editor) {
+        editor.HostMouseMove(instance, word);
+        return 0L;
+    });
 }
 
 long OP_DoMouseUp(PluginInstance* instance, long word) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    return editor != nullptr ? editor->HostMouseUp(instance, word) : MissingEditor(instance);
+    return WithEditor(instance, [&](CStandardGUI_X& editor) { return editor.HostMouseUp(instance, word); });
 }
 
 long OP_DoMouseWheel(PluginInstance* instance, long word) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    return editor != nullptr ? editor->HostMouseWheel(instance, word) : MissingEditor(instance);
+    return WithEditor(instance, [&](CStandardGUI_X& editor) { return editor.HostMouseWheel(instance, word); });
 }
 
 long OP_DoKeyDown(PluginInstance* instance, long word1, long word2) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    if (editor == nullptr) {
-        return MissingEditor(instance);
-    }
-    editor->HostKeyDown(instance, word1, word2);
-    return 0;
+    return WithEditor(instance, [&](CStandardGUI_X& editor) {
+        editor.HostKeyDown(instance, word1, word2);
+        return 0L;
+    });
 }
 
 long OP_DoKeyUp(PluginInstance* /*instance*/) { return 0; }
 
 long OP_SetAutomationRefCons(PluginInstance* instance, long word1, long word2, long word3) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    return editor != nullptr ? editor->HostSetAutomationRefCons(word1, word2, word3) : MissingEditor(instance);
+    return WithEditor(instance,
+                      [&](CStandardGUI_X& editor) { return editor.HostSetAutomationRefCons(word1, word2, word3); });
 }
 
 long OP_SetControlHighlightInfo(PluginInstance* instance, long word1, long word2, long word3) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    return editor != nullptr ? editor->HostSetControlHighlightInfo(word1, word2, word3) : MissingEditor(instance);
+    return WithEditor(instance,
+                      [&](CStandardGUI_X& editor) { return editor.HostSetControlHighlightInfo(word1, word2, word3); });
 }
 
 long OP_SetControllerValue(PluginInstance* instance, long index, double value) {
-    CStandardGUI_X* editor = EditorOf(instance);
-    return editor != nullptr ? editor->HostSetControllerValue(index, value) : MissingEditor(instance);
+    return WithEditor(instance, [&](CStandardGUI_X& editor) { return editor.HostSetControllerValue(index, value); });
 }
 
 long OP_GetControlNameOfLength(PluginInstance* instance, long word1, long word2, long* word3) {
