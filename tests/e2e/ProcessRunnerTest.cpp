@@ -2,6 +2,7 @@
 // with buffer chains made by hand, checked against calling the same library directly.
 #include "BUFFER_HEADER.h"
 #include "DynaraProcessLayout.h"
+#include "OCFourCC.h"
 #include "ProcessRunner.h"
 
 #include <dlfcn.h>
@@ -18,11 +19,6 @@ namespace {
 
 using dynara::host::ProcessRunner;
 using dynara::host::RunStatus;
-
-constexpr std::uint32_t fourCC(const char (&code)[5]) {
-    return (static_cast<std::uint32_t>(code[0]) << 24) | (static_cast<std::uint32_t>(code[1]) << 16) |
-           (static_cast<std::uint32_t>(code[2]) << 8) | static_cast<std::uint32_t>(code[3]);
-}
 
 std::vector<char> readImage(const std::string& name) {
     std::ifstream file(std::string(DYNARA_KERNEL_DIR) + "/" + name + ".so", std::ios::binary);
@@ -113,8 +109,8 @@ OrvantaExecProcessCode describe(const std::vector<char>& image, int channels) {
     code.inputs = code.outputs = channels;
     code.sampleRate = 48000;
     code.externalCount = 2;
-    code.externals[0] = {fourCC("YMEM"), channels == 1 ? 772u : 1028u, 1u};
-    code.externals[1] = {fourCC("LMEM"), 256u, 0u};
+    code.externals[0] = {OUFourCC("YMEM"), channels == 1 ? 772u : 1028u, 1u};
+    code.externals[1] = {OUFourCC("LMEM"), 256u, 0u};
     return code;
 }
 
