@@ -4,7 +4,6 @@
 
 #include "DynaraInstructionSet.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <emmintrin.h>
 #if defined(__AVX2__)
