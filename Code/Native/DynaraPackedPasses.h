@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DynaraChain.h"
+#include "DynaraLaws.h"
 #include "DynaraScratch.h"
 
 #include <cstdint>
@@ -89,47 +90,19 @@ inline void gatherInputs(std::int32_t count, const float*& inLeft, std::int32_t 
 template <Layout L>
 inline void gatherDelayed(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
     const std::int32_t N = c.ringLength;
-    const float* const ring = c.ring;
-    std::int32_t delayedAt[1] = {wrapOnce(start + 3 * c.lookAhead, N)};
-    forEachRun(count, delayedAt, N,
-               [&](std::int32_t j, std::int32_t run) { copyFromRingOrder(x.delayed + j, ring + delayedAt[0], run); });
+    copyFromRingOrder(x.delayed, c.ring, wrapOnce(start + 3 * c.lookAhead, N), count, N);
     padFromLast(x.delayed, count);
     if constexpr (L == Layout::stereoTwoChannels) {
-        std::int32_t delayedRightAt[1] = {wrapOnce(start + 4 * c.lookAhead, N)};
-        forEachRun(count, delayedRightAt, N, [&](std::int32_t j, std::int32_t run) {
-            copyFromRingOrder(x.delayedRight + j, ring + delayedRightAt[0], run);
-        });
+        copyFromRingOrder(x.delayedRight, c.ring, wrapOnce(start + 4 * c.lookAhead, N), count, N);
         padFromLast(x.delayedRight, count);
     }
 }
 
-// The leveler gain law, g1 = to float(k / (widened(envelope) * (1 - k) + k)); 0 when muted.
-// Step 3; its twin is the law inside envelopeThenLeveler.
+// The leveler gain law over the sub-block. Step 3; the law's other user is envelopeThenLeveler.
 inline void levelerGainLaw(const Constants& c, std::int32_t count, Scratch& x) {
-    const __m128d leveler = _mm_set1_pd(c.leveler);
-    const __m128d levelerComplement = _mm_set1_pd(c.levelerComplement);
-    const __m128 keep = _mm_set1_ps(c.levelerKeep);
+    const LevelerGainLaw<FourFloats> law(c);
     const std::int32_t padded = paddedCount(count);
-#if defined(__AVX2__)
-    const __m256d leveler4 = _mm256_set1_pd(c.leveler);
-    const __m256d levelerComplement4 = _mm256_set1_pd(c.levelerComplement);
-    for (std::int32_t j = 0; j < padded; j += 4) {
-        const __m256d envelope = _mm256_cvtps_pd(_mm_loadu_ps(x.envelope + j));
-        const __m128 law = _mm256_cvtpd_ps(
-            _mm256_div_pd(leveler4, _mm256_add_pd(_mm256_mul_pd(envelope, levelerComplement4), leveler4)));
-        _mm_storeu_ps(x.lawGain + j, _mm_and_ps(law, keep));
-    }
-    return;
-#endif
-    for (std::int32_t j = 0; j < padded; j += 4) {
-        const __m128 envelope = _mm_loadu_ps(x.envelope + j);
-        const auto law = [&](__m128 pair) {
-            return _mm_cvtpd_ps(
-                _mm_div_pd(leveler, _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(pair), levelerComplement), leveler)));
-        };
-        _mm_storeu_ps(x.lawGain + j,
-                      _mm_and_ps(_mm_movelh_ps(law(envelope), law(_mm_movehl_ps(envelope, envelope))), keep));
-    }
+    for (std::int32_t j = 0; j < padded; j += 4) _mm_storeu_ps(x.lawGain + j, law(loadFour(x.envelope + j)));
 }
 
 // The gate factor, min(1, to float(widened(gateHold) * gateK)) (1 when off), plus the guard, and
@@ -140,76 +113,34 @@ inline void gateAndCandidates(const Constants& c, std::int32_t count, Scratch& x
     const __m128 gateOff = _mm_cmpgt_ps(_mm_set1_ps(c.gateOffMask), _mm_setzero_ps());
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 guard = _mm_set1_ps(guardOffset);
-    const __m128d gateScale = _mm_set1_pd(c.gateScale);
-    const __m128d kneeA = _mm_set1_pd(c.kneeA);
-    const __m128d kneeAComplement = _mm_set1_pd(c.kneeAComplement);
-    const __m128d kneeB = _mm_set1_pd(c.kneeB);
-    const __m128d kneeBComplement = _mm_set1_pd(c.kneeBComplement);
-    const __m128d termAWeight = _mm_set1_pd(c.termAWeight);
-    const __m128d termBWeight = _mm_set1_pd(c.termBWeight);
+    const FourDoubles gateScale = FourDoubles::all(c.gateScale);
+    const FourDoubles kneeA = FourDoubles::all(c.kneeA);
+    const FourDoubles kneeAComplement = FourDoubles::all(c.kneeAComplement);
+    const FourDoubles kneeB = FourDoubles::all(c.kneeB);
+    const FourDoubles kneeBComplement = FourDoubles::all(c.kneeBComplement);
+    const FourDoubles termAWeight = FourDoubles::all(c.termAWeight);
+    const FourDoubles termBWeight = FourDoubles::all(c.termBWeight);
     const std::int32_t padded = paddedCount(count);
-#if defined(__AVX2__)
-    const __m256d gateScale4 = _mm256_set1_pd(c.gateScale);
-    const __m256d kneeA4 = _mm256_set1_pd(c.kneeA);
-    const __m256d kneeAComplement4 = _mm256_set1_pd(c.kneeAComplement);
-    const __m256d kneeB4 = _mm256_set1_pd(c.kneeB);
-    const __m256d kneeBComplement4 = _mm256_set1_pd(c.kneeBComplement);
-    const __m256d termAWeight4 = _mm256_set1_pd(c.termAWeight);
-    const __m256d termBWeight4 = _mm256_set1_pd(c.termBWeight);
     for (std::int32_t j = 0; j < padded; j += 4) {
-        const __m256d hold = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(x.gateHold + j)), gateScale4);
-        __m128 gate = _mm_min_ps(one, _mm256_cvtpd_ps(hold));
+        __m128 gate = _mm_min_ps(one, narrow(widen(loadFour(x.gateHold + j)) * gateScale).v);
         gate = choose(gateOff, one, gate);
         if (Guard) gate = _mm_add_ps(gate, guard);
         _mm_storeu_ps(x.gate + j, gate);
-        const __m256d level = _mm256_cvtps_pd(_mm_loadu_ps(x.levelled + j));
-        const __m256d termA =
-            _mm256_div_pd(termAWeight4, _mm256_add_pd(_mm256_mul_pd(kneeAComplement4, level), kneeA4));
-        const __m256d termB =
-            _mm256_div_pd(termBWeight4, _mm256_add_pd(_mm256_mul_pd(level, kneeBComplement4), kneeB4));
-        _mm_storeu_ps(x.candidateInOrder + j, _mm256_cvtpd_ps(_mm256_add_pd(termA, termB)));
-    }
-    return;
-#endif
-    for (std::int32_t j = 0; j < padded; j += 4) {
-        const __m128 hold = _mm_loadu_ps(x.gateHold + j);
-        const __m128d holdLow = _mm_mul_pd(_mm_cvtps_pd(hold), gateScale);
-        const __m128d holdHigh = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(hold, hold)), gateScale);
-        __m128 gate = _mm_min_ps(one, _mm_movelh_ps(_mm_cvtpd_ps(holdLow), _mm_cvtpd_ps(holdHigh)));
-        gate = choose(gateOff, one, gate);
-        if (Guard) gate = _mm_add_ps(gate, guard);
-        _mm_storeu_ps(x.gate + j, gate);
-
-        const __m128 level = _mm_loadu_ps(x.levelled + j);
-        const auto candidates = [&](__m128d levelWide) {
-            const __m128d termA = _mm_div_pd(termAWeight, _mm_add_pd(_mm_mul_pd(kneeAComplement, levelWide), kneeA));
-            const __m128d termB = _mm_div_pd(termBWeight, _mm_add_pd(_mm_mul_pd(levelWide, kneeBComplement), kneeB));
-            return _mm_cvtpd_ps(_mm_add_pd(termA, termB));
-        };
-        const __m128 low = candidates(_mm_cvtps_pd(level));
-        const __m128 high = candidates(_mm_cvtps_pd(_mm_movehl_ps(level, level)));
-        _mm_storeu_ps(x.candidateInOrder + j, _mm_movelh_ps(low, high));
+        const FourDoubles level = widen(loadFour(x.levelled + j));
+        const FourDoubles termA = termAWeight / (kneeAComplement * level + kneeA);
+        const FourDoubles termB = termBWeight / (level * kneeBComplement + kneeB);
+        storeFour(x.candidateInOrder + j, narrow(termA + termB));
     }
 }
 
 // The dither values from the generator integers: u = to float(widened(float(int(r))) * 2^-32),
 // ditherValue0 = u1 + u2, ditherValue1 = u2 - u1; four samples at a time. Step 16.
 inline void ditherValues(std::int32_t count, Scratch& x) {
-#if defined(__AVX2__)
-    const __m256d scale = _mm256_set1_pd(ditherScale);
+    const FourDoubles scale = FourDoubles::all(ditherScale);
     const auto uniform = [&](const std::uint32_t* draws) {
         const __m128 integers = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws)));
-        return _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(integers), scale));
+        return narrow(widen(FourFloats{integers}) * scale).v;
     };
-#else
-    const __m128d scale = _mm_set1_pd(ditherScale);
-    const auto uniform = [&](const std::uint32_t* draws) {
-        const __m128 integers = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws)));
-        const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(integers), scale));
-        const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(integers, integers)), scale));
-        return _mm_movelh_ps(low, high);
-    };
-#endif
     const std::int32_t padded = paddedCount(count);
     for (std::int32_t j = 0; j < padded; j += 4) {
         const __m128 u1 = uniform(x.firstDraw + j);
@@ -219,207 +150,113 @@ inline void ditherValues(std::int32_t count, Scratch& x) {
     }
 }
 
-// Copies between a straight array and the ring words from `at` on (at < N), wrapping once.
-inline void copyFromRing(float* to, const float* ring, std::int32_t at, std::int32_t length, std::int32_t ringLength) {
-    const std::int32_t first = ringLength - at < length ? ringLength - at : length;
-    const float* const from[2] = {ring + at, ring};
-    float* const into[2] = {to, to + first};
-    const std::int32_t lengths[2] = {first, length - first};
-    for (int part = 0; part < 2; ++part) {
-        std::int32_t i = 0;
-        for (; i + 4 <= lengths[part]; i += 4) _mm_storeu_ps(into[part] + i, _mm_loadu_ps(from[part] + i));
-        for (; i < lengths[part]; ++i) into[part][i] = from[part][i];
-    }
-}
-inline void copyToRing(float* ring, std::int32_t at, const float* from, std::int32_t length, std::int32_t ringLength) {
-    const std::int32_t first = ringLength - at < length ? ringLength - at : length;
-    float* const into[2] = {ring + at, ring};
-    const float* const source[2] = {from, from + first};
-    const std::int32_t lengths[2] = {first, length - first};
-    for (int part = 0; part < 2; ++part) {
-        std::int32_t i = 0;
-        for (; i + 4 <= lengths[part]; i += 4) _mm_storeu_ps(into[part] + i, _mm_loadu_ps(source[part] + i));
-        for (; i < lengths[part]; ++i) into[part][i] = source[part][i];
-    }
-}
-
 // The sliding minimum, one pyramid level at a time. At step 2^k every sample stores its running
 // minimum at offset 2^k - 1 and takes the minimum with the value stored there 2^k samples earlier:
 // in this sub-block's running minima, or in the ring for the first 2^k samples. The running
 // minima are kept last sample first, so that sample i of that order starts at ring word
-// lastStart + i, and the values of the samples before the sub-block are placed behind them, so
-// that every level is one pass of packed minimums.
+// lastStart + i; the earlier value of sample i is running[i + step] while that is one of the
+// sub-block's, and the ring word lastStart + i + 2 * step - 1 beyond. The ring words are copied
+// behind the running minima, as far (`reach`, at most the count) behind each sample as the level
+// needs, so that every level is one pass of packed minimums.
 //
 // Of a level's stores the next level overwrites all but those of its first `step` samples (the
 // words lastStart + step - 1 to lastStart + 2 * step - 2); only the last level keeps all of them.
 // So each level stores just the words that keep its value, straight into the ring. No level reads
 // a word that an earlier level stores: step reads the words from lastStart + count - 1 + step on,
-// beyond every store before it. Step 9; its twin on the ring is slidingMinimumInRing.
-inline void slidingMinimumInWindow(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
+// beyond every store before it. Step 9.
+inline void slidingMinimum(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
     const std::int32_t N = c.ringLength;
     const std::int32_t t = c.lookAhead;
     float* const ring = c.ring;
     float* const running = x.candidate;
+    // The candidates, last sample first.
+    copyReversed(running, x.candidateInOrder, count);
     std::int32_t lastStart = start - (count - 1);
     if (lastStart < 0) lastStart += N;
     for (std::int32_t step = 1; step < t; step *= 2) {
-        copyFromRing(running + count, ring, wrapOnce(lastStart + count - 1 + step, N), step, N);
+        const std::int32_t reach = step < count ? step : count;
+        copyFromRing(running + count, ring, wrapOnce(lastStart + 2 * step - 1 + (count - reach), N), reach, N);
         const bool lastLevel = 2 * step >= t;
         const std::int32_t kept = lastLevel || count < step ? count : step;
         copyToRing(ring, wrapOnce(lastStart + step - 1, N), running, kept, N);
+        // Every group reads its own values and those ahead of it before it stores.
         std::int32_t i = 0;
-        // Below four, the earlier values come from the current group and the next one, as the
-        // groups were stored.
-        if (step == 1) {
-            for (; i + 4 <= count; i += 4) {
-                const __m128 current = _mm_loadu_ps(running + i);
-                const __m128 shifted = _mm_move_ss(current, _mm_loadu_ps(running + i + 4));
-                const __m128 earlier = _mm_shuffle_ps(shifted, shifted, _MM_SHUFFLE(0, 3, 2, 1));
-                _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
-            }
-        } else if (step == 2) {
-            for (; i + 4 <= count; i += 4) {
-                const __m128 current = _mm_loadu_ps(running + i);
-                const __m128 earlier = _mm_shuffle_ps(current, _mm_loadu_ps(running + i + 4), _MM_SHUFFLE(1, 0, 3, 2));
-                _mm_storeu_ps(running + i, _mm_min_ps(current, earlier));
-            }
-        } else {
-            // Every group reads the values ahead of what the groups before it stored.
 #if defined(__AVX2__)
-            for (; i + 8 <= count; i += 8) {
-                _mm256_storeu_ps(running + i,
-                                 _mm256_min_ps(_mm256_loadu_ps(running + i), _mm256_loadu_ps(running + i + step)));
-            }
+        for (; i + 8 <= count; i += 8) {
+            _mm256_storeu_ps(running + i,
+                             _mm256_min_ps(_mm256_loadu_ps(running + i), _mm256_loadu_ps(running + i + reach)));
+        }
 #endif
-            for (; i + 4 <= count; i += 4) {
-                _mm_storeu_ps(running + i, _mm_min_ps(_mm_loadu_ps(running + i), _mm_loadu_ps(running + i + step)));
-            }
+        for (; i + 4 <= count; i += 4) {
+            _mm_storeu_ps(running + i, _mm_min_ps(_mm_loadu_ps(running + i), _mm_loadu_ps(running + i + reach)));
         }
-        for (; i < count; ++i) running[i] = minOf(running[i], running[i + step]);
-    }
-}
-
-// The same on the ring itself, for look-aheads beyond the window's size. Step 9; its twin in the
-// window is slidingMinimumInWindow.
-inline void slidingMinimumInRing(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
-    const std::int32_t N = c.ringLength;
-    float* const ring = c.ring;
-    float* const running = x.candidate;
-    for (std::int32_t step = 1; step < c.lookAhead; step *= 2) {
-        std::int32_t lastStart = start - (count - 1);
-        if (lastStart < 0) lastStart += N;
-        std::int32_t writeAt = wrapOnce(lastStart + step - 1, N);
-        std::int32_t readAt = wrapOnce(lastStart + 2 * step - 1, N);
-        for (std::int32_t i = 0; i < count; ++i) {
-            const float current = running[i];
-            const float earlier = i + step < count ? running[i + step] : ring[readAt];
-            ring[writeAt] = current;
-            running[i] = minOf(current, earlier);
-            writeAt = nextIndex(writeAt, N);
-            readAt = nextIndex(readAt, N);
-        }
-    }
-}
-
-inline void slidingMinimum(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
-    // The candidates, last sample first.
-    std::int32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128 inOrder = _mm_loadu_ps(x.candidateInOrder + (count - 4 - i));
-        _mm_storeu_ps(x.candidate + i, _mm_shuffle_ps(inOrder, inOrder, _MM_SHUFFLE(0, 1, 2, 3)));
-    }
-    for (; i < count; ++i) x.candidate[i] = x.candidateInOrder[count - 1 - i];
-    if (c.lookAhead <= 1) return;
-    if (c.lookAhead <= maxWindowLookAhead) {
-        slidingMinimumInWindow(c, start, count, x);
-    } else {
-        slidingMinimumInRing(c, start, count, x);
+        for (; i < count; ++i) running[i] = minOf(running[i], running[i + reach]);
     }
 }
 
 // The quantised gains, q = to float(floor(widened(v * gate) * qK)), for the groups of four from
 // sample `first` (a multiple of four) up to `end`. Step 13.
 inline void quantisedGains(const Constants& c, std::int32_t first, std::int32_t end, Scratch& x) {
-#if defined(__AVX2__)
-    const __m256d gainQuantScale4 = _mm256_set1_pd(c.gainQuantScale);
+    const FourDoubles gainQuantScale = FourDoubles::all(c.gainQuantScale);
     for (std::int32_t j = first; j < end; j += 4) {
-        const __m128 gated = _mm_mul_ps(_mm_loadu_ps(x.heldGain + j), _mm_loadu_ps(x.gate + j));
-        const __m256d quantised = floorPacked(_mm256_mul_pd(_mm256_cvtps_pd(gated), gainQuantScale4));
-        _mm_storeu_ps(x.gainLine + gainLineBack + j, _mm256_cvtpd_ps(quantised));
-    }
-    return;
-#endif
-    const __m128d gainQuantScale = _mm_set1_pd(c.gainQuantScale);
-    for (std::int32_t j = first; j < end; j += 4) {
-        const __m128 gated = _mm_mul_ps(_mm_loadu_ps(x.heldGain + j), _mm_loadu_ps(x.gate + j));
-        const __m128d low = floorPacked(_mm_mul_pd(_mm_cvtps_pd(gated), gainQuantScale));
-        const __m128d high = floorPacked(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(gated, gated)), gainQuantScale));
-        _mm_storeu_ps(x.gainLine + gainLineBack + j, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+        const FourFloats gated{_mm_mul_ps(_mm_loadu_ps(x.heldGain + j), _mm_loadu_ps(x.gate + j))};
+        storeFour(x.gainLine + gainLineBack + j, narrow(floorOf(widen(gated) * gainQuantScale)));
     }
 }
 inline void quantisedGains(const Constants& c, std::int32_t count, Scratch& x) {
     quantisedGains(c, 0, paddedCount(count), x);
 }
 
+// Where the gain filter finds the three taps of each sample j of a sub-block: tap k at taps[k][j].
+struct GainTaps {
+    const float* taps[3];
+};
+
 // The gain line of a sub-block: behind its own quantised gains, the t + 1 before it, which the
-// ring holds at offsets t to 2t from the sub-block's start; and the sub-block's quantised gains
-// into the ring at offset t - 1 of their samples. The words read and the words written are apart.
-// Steps 13-14.
-inline void gainLineBefore(const Constants& c, std::int32_t start, Scratch& x) {
+// ring holds at offsets t to 2t from the sub-block's start; its taps are d1, d1 + d2 and t + 1
+// samples back. Steps 13-14.
+inline GainTaps gainLineBefore(const Constants& c, std::int32_t start, Scratch& x) {
     const std::int32_t N = c.ringLength;
     const std::int32_t t = c.lookAhead;
-    const float* const ring = c.ring;
     // Sample -1 - i stored its gain at start + t + i.
-    std::int32_t from = wrapOnce(start + t, N);
-    for (std::int32_t i = 0; i <= t;) {
-        const std::int32_t run = N - from < t + 1 - i ? N - from : t + 1 - i;
-        copyToRingOrder(x.gainLine + gainLineBack - 1 - i, ring + from, run);
-        i += run;
-        from = 0;
-    }
+    copyFromRingOrder(x.gainLine + gainLineBack - (t + 1), c.ring, wrapOnce(start + 2 * t, N), t + 1, N);
+    const float* const line = x.gainLine + gainLineBack;
+    return {{line - c.boxcarLength1, line - (c.boxcarLength1 + c.boxcarStep2), line - (t + 1)}};
 }
+// The sub-block's quantised gains into the ring at offset t - 1 of their samples.
 inline void storeQuantisedGains(const Constants& c, std::int32_t start, std::int32_t count, const Scratch& x) {
-    float* const ring = c.ring;
-    std::int32_t quantisedAt[1] = {wrapOnce(start + c.lookAhead - 1, c.ringLength)};
-    forEachRun(count, quantisedAt, c.ringLength, [&](std::int32_t j, std::int32_t run) {
-        copyToRingOrder(ring + quantisedAt[0], x.gainLine + gainLineBack + j, run);
-    });
+    const std::int32_t N = c.ringLength;
+    copyToRingOrder(c.ring, wrapOnce(start + c.lookAhead - 1, N), x.gainLine + gainLineBack, count, N);
 }
-inline void gainLine(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
-    gainLineBefore(c, start, x);
+// The sub-block's quantised gains into the ring, and its taps: on the gain line, whose words read
+// and written are apart; beyond the line's size taken from the ring once the gains are stored,
+// where each sample's chain finds them, d1, d1 + d2 and 2 d1 + d2 words on from its quantised gain.
+inline GainTaps gainTaps(const Constants& c, std::int32_t start, std::int32_t count, Scratch& x) {
     storeQuantisedGains(c, start, count, x);
+    if (c.lookAhead <= maxGainLineLookAhead) return gainLineBefore(c, start, x);
+    const std::int32_t N = c.ringLength;
+    std::int32_t at = wrapOnce(start + c.lookAhead - 1, N);
+    for (std::int32_t k = 0; k < 3; ++k) {
+        at = wrapOnce(at + (k == 1 ? c.boxcarStep2 : c.boxcarLength1), N);
+        copyFromRingOrder(x.tapFromRing[k], c.ring, at, paddedCount(count), N);
+    }
+    return {{x.tapFromRing[0], x.tapFromRing[1], x.tapFromRing[2]}};
 }
 
-// The gain filter's terms that no recursion runs through, two samples at a time:
-// (widened(q) - widened(tap 1)) - widened(tap 2), and widened(tap 3), with the taps d1, d1 + d2
-// and t + 1 samples back on the gain line; from sample `first` (even) up to `end`. Step 14.
-inline void gainFilterTerms(const Constants& c, std::int32_t first, std::int32_t end, Scratch& x) {
+// The gain filter's terms that no recursion runs through, four samples at a time:
+// (widened(q) - widened(tap 1)) - widened(tap 2), and widened(tap 3); from sample `first` (a
+// multiple of four) up to `end` (a padded count). Step 14.
+inline void gainFilterTerms(const GainTaps& g, std::int32_t first, std::int32_t end, Scratch& x) {
     const float* const line = x.gainLine + gainLineBack;
-    const std::int32_t back1 = c.boxcarLength1;
-    const std::int32_t back2 = c.boxcarLength1 + c.boxcarStep2;
-    const std::int32_t back3 = c.lookAhead + 1;
-#if defined(__AVX2__)
-    // Four samples at a time: `first` is a multiple of four and `end` a padded count.
-    const auto four = [](const float* at) { return _mm256_cvtps_pd(_mm_loadu_ps(at)); };
     for (std::int32_t j = first; j < end; j += 4) {
-        const __m256d partial =
-            _mm256_sub_pd(_mm256_sub_pd(four(line + j), four(line + j - back1)), four(line + j - back2));
-        _mm256_storeu_pd(x.partialSum + j, partial);
-        _mm256_storeu_pd(x.oldestTap + j, four(line + j - back3));
-    }
-    return;
-#endif
-    const auto pair = [](const float* at) {
-        return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(at))));
-    };
-    for (std::int32_t j = first; j < end; j += 2) {
-        const __m128d partial = _mm_sub_pd(_mm_sub_pd(pair(line + j), pair(line + j - back1)), pair(line + j - back2));
-        _mm_store_pd(x.partialSum + j, partial);
-        _mm_store_pd(x.oldestTap + j, pair(line + j - back3));
+        const FourDoubles partial =
+            (widen(loadFour(line + j)) - widen(loadFour(g.taps[0] + j))) - widen(loadFour(g.taps[1] + j));
+        storeFour(x.partialSum + j, partial);
+        storeFour(x.oldestTap + j, widen(loadFour(g.taps[2] + j)));
     }
 }
-inline void gainFilterTerms(const Constants& c, std::int32_t count, Scratch& x) {
-    gainFilterTerms(c, 0, paddedCount(count), x);
+inline void gainFilterTerms(const GainTaps& g, std::int32_t count, Scratch& x) {
+    gainFilterTerms(g, 0, paddedCount(count), x);
 }
 
 // The gain applied to the delayed samples, H = (gs * G) * w. Step 15.
@@ -447,33 +284,14 @@ inline void outputSamples(const Constants& c, std::int32_t count, const float* d
                           const float* dither, float* output) {
     const __m128 dryMix = _mm_set1_ps(c.dryMix);
     const __m128 ditherAmplitude = _mm_set1_ps(c.ditherAmplitude);
-#if defined(__AVX2__)
-    const __m256d wetShare4 = _mm256_set1_pd(c.wetShare);
-#else
-    const __m128d wetShare = _mm_set1_pd(c.wetShare);
-#endif
+    const FourDoubles wetShare = FourDoubles::all(c.wetShare);
     const std::int32_t padded = paddedCount(count);
     for (std::int32_t j = 0; j < padded; j += 4) {
         const __m128 d = _mm_loadu_ps(delayed + j);
-        const __m128 dry = _mm_mul_ps(dryMix, d);
-        const __m128 ditherPart = _mm_mul_ps(_mm_loadu_ps(dither + j), ditherAmplitude);
-        const __m128 wet = _mm_mul_ps(d, _mm_loadu_ps(applied + j));
-#if defined(__AVX2__)
-        _mm_storeu_ps(output + j,
-                      _mm256_cvtpd_ps(_mm256_add_pd(
-                          _mm256_cvtps_pd(dry),
-                          _mm256_mul_pd(_mm256_add_pd(_mm256_cvtps_pd(ditherPart), _mm256_cvtps_pd(wet)), wetShare4))));
-#else
-        const auto mix = [&](__m128 dryPair, __m128 ditherPair, __m128 wetPair) {
-            return _mm_cvtpd_ps(
-                _mm_add_pd(_mm_cvtps_pd(dryPair),
-                           _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(ditherPair), _mm_cvtps_pd(wetPair)), wetShare)));
-        };
-        const __m128 low = mix(dry, ditherPart, wet);
-        const __m128 high =
-            mix(_mm_movehl_ps(dry, dry), _mm_movehl_ps(ditherPart, ditherPart), _mm_movehl_ps(wet, wet));
-        _mm_storeu_ps(output + j, _mm_movelh_ps(low, high));
-#endif
+        const FourFloats dry{_mm_mul_ps(dryMix, d)};
+        const FourFloats ditherPart{_mm_mul_ps(_mm_loadu_ps(dither + j), ditherAmplitude)};
+        const FourFloats wet{_mm_mul_ps(d, _mm_loadu_ps(applied + j))};
+        storeFour(output + j, narrow(widen(dry) + (widen(ditherPart) + widen(wet)) * wetShare));
     }
 }
 
@@ -482,19 +300,13 @@ template <Layout L>
 inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t start, std::int32_t count, Scratch& x,
                                  float*& outLeft, std::int32_t strideLeft, float*& outRight, std::int32_t strideRight) {
     const std::int32_t N = c.ringLength;
-    float* const ring = c.ring;
     outputSamples(c, count, x.delayed, x.appliedGain, x.dither0, x.output);
     if constexpr (L == Layout::stereoTwoChannels) {
         outputSamples(c, count, x.delayedRight, x.appliedGain, x.dither1, x.outputRight);
     }
-    std::int32_t inputAt[1] = {wrapOnce(start + 2 * c.lookAhead, N)};
-    forEachRun(count, inputAt, N,
-               [&](std::int32_t j, std::int32_t run) { copyToRingOrder(ring + inputAt[0], x.guarded + j, run); });
+    copyToRingOrder(c.ring, wrapOnce(start + 2 * c.lookAhead, N), x.guarded, count, N);
     if constexpr (L == Layout::stereoTwoChannels) {
-        std::int32_t rightAt[1] = {wrapOnce(start + 3 * c.lookAhead, N)};
-        forEachRun(count, rightAt, N, [&](std::int32_t j, std::int32_t run) {
-            copyToRingOrder(ring + rightAt[0], x.guardedRight + j, run);
-        });
+        copyToRingOrder(c.ring, wrapOnce(start + 3 * c.lookAhead, N), x.guardedRight, count, N);
     }
     // The meters take the samples in order, max with its tie rule: a NaN stands until the next
     // number replaces it. Magnitudes that are not NaN are numbers of +0 and above, whose maximum
@@ -521,15 +333,12 @@ inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t star
         return peak;
     };
     const auto write = [&](const float* samples, float*& to, std::int32_t stride) {
-        std::int32_t j = 0;
         if (stride == 1) {
-#if defined(__AVX2__)
-            for (; j + 8 <= count; j += 8) _mm256_storeu_ps(to + j, _mm256_loadu_ps(samples + j));
-#endif
-            for (; j + 4 <= count; j += 4) _mm_storeu_ps(to + j, _mm_loadu_ps(samples + j));
-            to += j;
+            copyWords(to, samples, count);
+            to += count;
+            return;
         }
-        for (; j < count; ++j) {
+        for (std::int32_t j = 0; j < count; ++j) {
             *to = samples[j];
             to += stride;
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DynaraChain.h"
+#include "DynaraLaws.h"
 #include "DynaraScratch.h"
 
 #include <cstdint>
@@ -101,10 +102,7 @@ struct HeldGainRecursion {
     float top2;
     __m128 downOrUp;  // bit difference of the two factors
     __m128 minSmoothUp;
-    __m128 indexScale;
-    __m128 half;
-    __m128d two;
-    __m128d indexScaleWide;
+    ReleaseIndices<LowFloat> indices;
     __m128 smoothedMin;
     __m128 heldGain;
     __m128 releaseFactor;
@@ -118,10 +116,7 @@ struct HeldGainRecursion {
           top2(table2[highestTableIndex]),
           downOrUp(bitDifference(c.minSmoothDown, c.minSmoothUp)),
           minSmoothUp(_mm_set1_ps(c.minSmoothUp)),
-          indexScale(_mm_set1_ps(c.indexScale)),
-          half(_mm_set1_ps(0.5f)),
-          two(_mm_set1_pd(2.0)),
-          indexScaleWide(_mm_set1_pd(c.indexScaleWide)),
+          indices(c),
           smoothedMin(_mm_set_ss(s.smoothedMin)),
           heldGain(_mm_set_ss(s.heldGain)),
           releaseFactor(_mm_set_ss(s.releaseFactor)),
@@ -135,16 +130,26 @@ struct HeldGainRecursion {
                _mm_cvtsi128_si32(_mm_castps_si128(saturatedFactor));
     }
 
-    // A step that takes the release factor as it stands, and keeps the smoothed minimum for the check.
-    [[gnu::always_inline]] void stepAssumingSaturated(std::int32_t j, Scratch& x) {
+    // Steps 10-11 of sample j with the release factor in hand: the one body of both steps below.
+    [[gnu::always_inline]] void limit(std::int32_t j, Scratch& x) {
         const __m128 windowMin = _mm_load_ss(x.candidate + (last - j));
         const __m128 factor = chooseConstant(_mm_cmplt_ss(windowMin, smoothedMin), downOrUp, minSmoothUp);
         smoothedMin = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(smoothedMin, windowMin), factor), windowMin);
-        _mm_store_ss(x.smoothedMin + j, smoothedMin);
         const __m128 limited = _mm_min_ss(windowMin, smoothedMin);
         const __m128 released = _mm_add_ss(limited, _mm_mul_ss(releaseFactor, _mm_sub_ss(heldGain, limited)));
         heldGain = choose(_mm_cmplt_ss(limited, heldGain), limited, released);
         _mm_store_ss(x.heldGain + j, heldGain);
+    }
+
+    // A step that takes the release factor as it stands, and keeps the smoothed minimum for the check.
+    [[gnu::always_inline]] void stepAssumingSaturated(std::int32_t j, Scratch& x) {
+        limit(j, x);
+        _mm_store_ss(x.smoothedMin + j, smoothedMin);
+    }
+
+    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
+        limit(j, x);
+        nextReleaseFactor();
     }
 
     // Takes up the recursion after sample j with its exact release factor.
@@ -154,56 +159,43 @@ struct HeldGainRecursion {
         nextReleaseFactor();
     }
 
-    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
-        const __m128 windowMin = _mm_load_ss(x.candidate + (last - j));
-        const __m128 factor = chooseConstant(_mm_cmplt_ss(windowMin, smoothedMin), downOrUp, minSmoothUp);
-        smoothedMin = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(smoothedMin, windowMin), factor), windowMin);
-        const __m128 limited = _mm_min_ss(windowMin, smoothedMin);
-        const __m128 released = _mm_add_ss(limited, _mm_mul_ss(releaseFactor, _mm_sub_ss(heldGain, limited)));
-        heldGain = choose(_mm_cmplt_ss(limited, heldGain), limited, released);
-        _mm_store_ss(x.heldGain + j, heldGain);
-        nextReleaseFactor();
-    }
-
+    // Step 12.
     [[gnu::always_inline]] void nextReleaseFactor() {
-        const __m128d spread = _mm_sub_sd(_mm_mul_sd(two, widened(smoothedMin)), widened(heldGain));
-        const __m128 index1 = _mm_add_ss(toFloat(_mm_mul_sd(spread, indexScaleWide)), half);
-        const __m128 index2 = _mm_add_ss(_mm_mul_ss(indexScale, heldGain), half);
-        releaseFactor = _mm_mul_ss(_mm_set_ss(tableEntry(table1, top1, _mm_min_ss(index1, indexScale))),
-                                   _mm_set_ss(tableEntry(table2, top2, _mm_min_ss(index2, indexScale))));
+        const __m128 index1 = indices.first({smoothedMin}, {heldGain}).v;
+        const __m128 index2 = indices.second({heldGain}).v;
+        releaseFactor =
+            _mm_mul_ss(_mm_set_ss(tableEntry(table1, top1, index1)), _mm_set_ss(tableEntry(table2, top2, index2)));
     }
 
     // The first sample whose release-table indices do not both reach the top entry, or count: the
-    // index arithmetic of nextReleaseFactor, four samples at a time.
-    std::int32_t firstUnsaturated(std::int32_t count, const Scratch& x) const {
+    // indices of nextReleaseFactor, four samples at a time.
+    std::int32_t firstUnsaturated(const Constants& c, std::int32_t count, const Scratch& x) const {
+        const ReleaseIndices<FourFloats> fourIndices(c);
         const __m128i belowTop = _mm_set1_epi32(highestTableIndex - 1);
         for (std::int32_t j = 0; j < count; j += 4) {
-            const __m128 smoothed = _mm_loadu_ps(x.smoothedMin + j);
-            const __m128 held = _mm_loadu_ps(x.heldGain + j);
-#if defined(__AVX2__)
-            const __m256d spread =
-                _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(2.0), _mm256_cvtps_pd(smoothed)), _mm256_cvtps_pd(held));
-            const __m128 index1 =
-                _mm_add_ps(_mm256_cvtpd_ps(_mm256_mul_pd(spread, _mm256_broadcastsd_pd(indexScaleWide))), half);
-#else
-            const auto scaledSpread = [&](__m128 smoothedPair, __m128 heldPair) {
-                const __m128d spread = _mm_sub_pd(_mm_mul_pd(two, _mm_cvtps_pd(smoothedPair)), _mm_cvtps_pd(heldPair));
-                return _mm_cvtpd_ps(_mm_mul_pd(spread, indexScaleWide));
-            };
-            const __m128 index1 =
-                _mm_add_ps(_mm_movelh_ps(scaledSpread(smoothed, held),
-                                         scaledSpread(_mm_movehl_ps(smoothed, smoothed), _mm_movehl_ps(held, held))),
-                           half);
-#endif
-            const __m128 index2 = _mm_add_ps(_mm_mul_ps(indexScale, held), half);
-            const __m128i top1Reached = _mm_cmpgt_epi32(_mm_cvttps_epi32(_mm_min_ps(index1, indexScale)), belowTop);
-            const __m128i top2Reached = _mm_cmpgt_epi32(_mm_cvttps_epi32(_mm_min_ps(index2, indexScale)), belowTop);
+            const FourFloats held = loadFour(x.heldGain + j);
+            const __m128 index1 = fourIndices.first(loadFour(x.smoothedMin + j), held).v;
+            const __m128 index2 = fourIndices.second(held).v;
+            const __m128i top1Reached = _mm_cmpgt_epi32(_mm_cvttps_epi32(index1), belowTop);
+            const __m128i top2Reached = _mm_cmpgt_epi32(_mm_cvttps_epi32(index2), belowTop);
             const int reached = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(top1Reached, top2Reached)));
             const int lanes = count - j < 4 ? (1 << (count - j)) - 1 : 15;
             const int missed = ~reached & lanes;
             if (missed != 0) return j + __builtin_ctz(static_cast<unsigned>(missed));
         }
         return count;
+    }
+
+    // After steps that assumed the release factor saturated: where the assumption failed, takes the
+    // recursion up exactly from there to the end of the count. Answers whether it did.
+    bool redoFromUnsaturated(const Constants& c, std::int32_t count, Scratch& x) {
+        padFromLast(x.smoothedMin, count);
+        padFromLast(x.heldGain, count);
+        const std::int32_t unsaturated = firstUnsaturated(c, count, x);
+        if (unsaturated == count) return false;
+        resumeAfter(unsaturated, x);
+        for (std::int32_t j = unsaturated + 1; j < count; ++j) step(j, x);
+        return true;
     }
 
     void finish(State& s, std::int32_t count, Scratch& x) const {
@@ -215,77 +207,23 @@ struct HeldGainRecursion {
 };
 
 // The recursion of the gain filter, y = (((partial - y two back) + tap 3) + y one back) + y one
-// back, on the terms that gainFilterTerms prepared. Step 14; its twin walking the ring is
-// GainFilterRecursion.
-struct GainFilterTermsRecursion {
-    __m128d boxcarOut1;
-    __m128d boxcarOut2;
-
-    explicit GainFilterTermsRecursion(const State& s)
-        : boxcarOut1(_mm_set_sd(s.boxcarOut1)), boxcarOut2(_mm_set_sd(s.boxcarOut2)) {}
-
-    [[gnu::always_inline]] void step(std::int32_t j, const Scratch& x) {
-        __m128d filtered = _mm_sub_sd(_mm_load_sd(x.partialSum + j), boxcarOut2);
-        filtered = _mm_add_sd(filtered, _mm_load_sd(x.oldestTap + j));
-        filtered = _mm_add_sd(filtered, boxcarOut1);
-        filtered = _mm_add_sd(filtered, boxcarOut1);
-        boxcarOut2 = boxcarOut1;
-        boxcarOut1 = filtered;
-    }
-
-    void finish(State& s) const {
-        s.boxcarOut1 = _mm_cvtsd_f64(boxcarOut1);
-        s.boxcarOut2 = _mm_cvtsd_f64(boxcarOut2);
-    }
-};
-
-// The same with the filtered gain w = to float(y * 2^-31) of each sample and the gain meter.
-// Steps 14-15.
-struct GainFilterMeterRecursion {
-    GainFilterTermsRecursion filter;
-    __m128d inverse31;
-    __m128 minGain;
-
-    explicit GainFilterMeterRecursion(const State& s)
-        : filter(s), inverse31(_mm_set1_pd(inverse2Pow31)), minGain(_mm_set_ss(s.minGain)) {}
-
-    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
-        filter.step(j, x);
-        const __m128 filteredGain = toFloat(_mm_mul_sd(filter.boxcarOut1, inverse31));
-        _mm_store_ss(x.filteredGain + j, filteredGain);
-        minGain = _mm_min_ss(filteredGain, minGain);
-    }
-
-    void finish(State& s, std::int32_t count, Scratch& x) const {
-        filter.finish(s);
-        padFromLast(x.filteredGain, count);
-        s.minGain = _mm_cvtss_f32(minGain);
-    }
-};
-
-// The quantised gain into the gain line, the gain filter over its three taps and the gain meter.
-// The ring pointers walk one word back per sample within a run that does not wrap. Steps 13-15;
-// its twin on the gain line is GainFilterMeterRecursion.
+// back, on the terms that gainFilterTerms prepared, with the filtered gain w = to float(y * 2^-31)
+// of each sample and the gain meter. Steps 14-15.
 struct GainFilterRecursion {
-    __m128d inverse31;
     __m128d boxcarOut1;
     __m128d boxcarOut2;
+    __m128d inverse31;
     __m128 minGain;
 
     explicit GainFilterRecursion(const State& s)
-        : inverse31(_mm_set1_pd(inverse2Pow31)),
-          boxcarOut1(_mm_set_sd(s.boxcarOut1)),
+        : boxcarOut1(_mm_set_sd(s.boxcarOut1)),
           boxcarOut2(_mm_set_sd(s.boxcarOut2)),
+          inverse31(_mm_set1_pd(inverse2Pow31)),
           minGain(_mm_set_ss(s.minGain)) {}
 
-    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x, float*& quantisedAt, const float*& tap1,
-                                     const float*& tap2, const float*& tap3) {
-        const __m128 quantised = _mm_load_ss(x.gainLine + gainLineBack + j);
-        _mm_store_ss(quantisedAt--, quantised);
-        __m128d filtered = _mm_sub_sd(widened(quantised), widened(_mm_load_ss(tap1--)));
-        filtered = _mm_sub_sd(filtered, widened(_mm_load_ss(tap2--)));
-        filtered = _mm_sub_sd(filtered, boxcarOut2);
-        filtered = _mm_add_sd(filtered, widened(_mm_load_ss(tap3--)));
+    [[gnu::always_inline]] void step(std::int32_t j, Scratch& x) {
+        __m128d filtered = _mm_sub_sd(_mm_load_sd(x.partialSum + j), boxcarOut2);
+        filtered = _mm_add_sd(filtered, _mm_load_sd(x.oldestTap + j));
         filtered = _mm_add_sd(filtered, boxcarOut1);
         filtered = _mm_add_sd(filtered, boxcarOut1);
         boxcarOut2 = boxcarOut1;

@@ -26,16 +26,16 @@
 // passes and recursions that perform them:
 //   1      guarded input, level                gatherInputs
 //   2      envelope                            EnvelopeRecursion
-//   3      leveler gain law                    levelerGainLaw, envelopeThenLeveler
+//   3      leveler gain law                    LevelerGainLaw (in levelerGainLaw, envelopeThenLeveler)
 //   4-6    leveler smoother, levelled level,   LevelerRecursion
 //          gate peak hold
 //   7-8    gate factor, gain candidate         gateAndCandidates
 //   9      sliding minimum                     slidingMinimum
-//   10-12  smoothed minimum, release limit,    HeldGainRecursion
+//   10-12  smoothed minimum, release limit,    HeldGainRecursion (ReleaseIndices, also in firstUnsaturated)
 //          next release factor
-//   13     quantised gain                      quantisedGains, storeQuantisedGains, GainFilterRecursion
-//   14     gain filter                         gainFilterTerms, GainFilterTermsRecursion, GainFilterRecursion
-//   15     filtered gain, gain meter, H        GainFilterMeterRecursion, GainFilterRecursion, appliedGains
+//   13     quantised gain                      quantisedGains, storeQuantisedGains
+//   14     gain filter                         gainTaps, gainFilterTerms, GainFilterRecursion
+//   15     filtered gain, gain meter, H        GainFilterRecursion, appliedGains
 //   16     dither                              EnvelopeRecursion (integers), ditherValues
 //   17     guarded input into its delay line   outputsAndDelayLines
 //   18     delayed input                       gatherDelayed
@@ -53,62 +53,57 @@
 namespace DynaraChain {
 inline namespace DYNARA_CHAIN_BUILD {
 
-// The held gain of the current sub-block beside the envelope of the next: two independent
-// recursions in one loop. Either count may be 0. Steps 10-12, and 2 and 16 of the next sub-block.
+// Runs first(j) for j below count and second(j) for j below nextCount, the two side by side in
+// one loop as far as both go: two independent recursions that the processor overlaps.
+template <typename First, typename Second>
+[[gnu::always_inline]] inline void sideBySide(std::int32_t count, First first, std::int32_t nextCount, Second second) {
+    const std::int32_t common = count < nextCount ? count : nextCount;
+    std::int32_t j = 0;
+    for (; j < common; ++j) {
+        first(j);
+        second(j);
+    }
+    for (; j < count; ++j) first(j);
+    for (; j < nextCount; ++j) second(j);
+}
+
+// The held gain of the current sub-block beside the envelope of the next. Either count may be 0.
+// Steps 10-12, and 2 and 16 of the next sub-block; the last sub-block's twin is
+// heldGainWithGainFilter.
 [[gnu::noinline]] inline void heldGainBesideEnvelope(const Constants& c, State& s, std::int32_t count, Scratch& current,
                                                      std::int32_t nextCount, Scratch& next) {
     HeldGainRecursion held(c, s, count);
     EnvelopeRecursion envelope(c, s);
-    const std::int32_t common = count < nextCount ? count : nextCount;
-    std::int32_t j = 0;
+    const auto envelopeStep = [&](std::int32_t j) __attribute__((always_inline)) { envelope.step(j, next); };
     if (count > 0 && held.startsSaturated()) {
         // Most of the time both release-table indices sit at the top entries and the release
-        // factor stays what they give. The steps assume so; the check finds the first sample where
-        // it failed, and the recursion is taken up exactly from there.
-        for (; j < common; ++j) {
-            held.stepAssumingSaturated(j, current);
-            envelope.step(j, next);
-        }
-        for (; j < count; ++j) held.stepAssumingSaturated(j, current);
-        padFromLast(current.smoothedMin, count);
-        padFromLast(current.heldGain, count);
-        const std::int32_t unsaturated = held.firstUnsaturated(count, current);
-        if (unsaturated < count) {
-            held.resumeAfter(unsaturated, current);
-            for (std::int32_t k = unsaturated + 1; k < count; ++k) held.step(k, current);
-        }
+        // factor stays what they give. The steps assume so, and the check after them takes the
+        // recursion up exactly where that failed.
+        sideBySide(
+            count, [&](std::int32_t j) __attribute__((always_inline)) { held.stepAssumingSaturated(j, current); },
+            nextCount, envelopeStep);
+        held.redoFromUnsaturated(c, count, current);
     } else {
-        for (; j < common; ++j) {
-            held.step(j, current);
-            envelope.step(j, next);
-        }
-        for (; j < count; ++j) held.step(j, current);
+        sideBySide(
+            count, [&](std::int32_t j) __attribute__((always_inline)) { held.step(j, current); }, nextCount,
+            envelopeStep);
     }
-    for (; j < nextCount; ++j) envelope.step(j, next);
     if (count > 0) held.finish(s, count, current);
     if (nextCount > 0) envelope.finish(s, nextCount, next);
 }
 
 // The gain filter of the current sub-block (starting at ring position start) beside the leveler
-// and gate hold of the next, on the gain line. Either count may be 0. Steps 13-15, and 4-6 of the
-// next sub-block. Its twin walking the ring is gainFilterBesideLeveler.
-[[gnu::noinline]] inline void gainFilterOnLineBesideLeveler(const Constants& c, State& s, std::int32_t start,
-                                                            std::int32_t count, Scratch& current,
-                                                            std::int32_t nextCount, Scratch& next) {
-    if (count > 0) {
-        gainLine(c, start, count, current);
-        gainFilterTerms(c, count, current);
-    }
-    GainFilterMeterRecursion filter(s);
+// and gate hold of the next. Either count may be 0. Steps 13-15, and 4-6 of the next sub-block;
+// the last sub-block's twin is heldGainWithGainFilter.
+[[gnu::noinline]] inline void gainFilterBesideLeveler(const Constants& c, State& s, std::int32_t start,
+                                                      std::int32_t count, Scratch& current, std::int32_t nextCount,
+                                                      Scratch& next) {
+    if (count > 0) gainFilterTerms(gainTaps(c, start, count, current), count, current);
+    GainFilterRecursion filter(s);
     LevelerRecursion leveler(c, s);
-    const std::int32_t common = count < nextCount ? count : nextCount;
-    std::int32_t j = 0;
-    for (; j < common; ++j) {
-        filter.step(j, current);
-        leveler.step(j, next);
-    }
-    for (; j < count; ++j) filter.step(j, current);
-    for (; j < nextCount; ++j) leveler.step(j, next);
+    sideBySide(
+        count, [&](std::int32_t j) __attribute__((always_inline)) { filter.step(j, current); },
+        nextCount, [&](std::int32_t j) __attribute__((always_inline)) { leveler.step(j, next); });
     if (count > 0) filter.finish(s, count, current);
     if (nextCount > 0) leveler.finish(s, nextCount, next);
 }
@@ -118,12 +113,13 @@ inline namespace DYNARA_CHAIN_BUILD {
 // trail the held gain group by group (one, two and three groups of four behind), so that the two
 // recursions overlap. The trailing passes read only values stored groups before. If the release
 // factor turns out not to have stayed saturated, the held gain is taken up exactly where it
-// failed and everything after it is done again in order. Steps 10-15.
+// failed and everything after it is done again in order. Up to the gain line's size. Steps 10-15;
+// the same steps run apart in heldGainBesideEnvelope and gainFilterBesideLeveler.
 [[gnu::noinline]] inline void heldGainWithGainFilter(const Constants& c, State& s, std::int32_t start,
                                                      std::int32_t count, Scratch& x) {
-    gainLineBefore(c, start, x);
+    const GainTaps taps = gainLineBefore(c, start, x);
     HeldGainRecursion held(c, s, count);
-    GainFilterMeterRecursion filter(s);
+    GainFilterRecursion filter(s);
     std::int32_t quantisedFrom = 0;
     std::int32_t termsFrom = 0;
     std::int32_t filteredFrom = 0;
@@ -140,7 +136,7 @@ inline namespace DYNARA_CHAIN_BUILD {
                 quantisedFrom = j;
             }
             if (g >= 2) {
-                gainFilterTerms(c, j - 8, j - 4, x);
+                gainFilterTerms(taps, j - 8, j - 4, x);
                 termsFrom = j - 4;
             }
             if (g >= 3) {
@@ -152,79 +148,32 @@ inline namespace DYNARA_CHAIN_BUILD {
             }
         }
         for (std::int32_t j = 4 * groups; j < count; ++j) held.stepAssumingSaturated(j, x);
-        padFromLast(x.smoothedMin, count);
-        padFromLast(x.heldGain, count);
-        const std::int32_t unsaturated = held.firstUnsaturated(count, x);
-        if (unsaturated < count) {
-            held.resumeAfter(unsaturated, x);
-            for (std::int32_t k = unsaturated + 1; k < count; ++k) held.step(k, x);
+        if (held.redoFromUnsaturated(c, count, x)) {
             quantisedFrom = termsFrom = filteredFrom = 0;
-            filter = GainFilterMeterRecursion(s);
+            filter = GainFilterRecursion(s);
         }
     } else {
         for (std::int32_t j = 0; j < count; ++j) held.step(j, x);
     }
     held.finish(s, count, x);
     quantisedGains(c, quantisedFrom, paddedCount(count), x);
-    gainFilterTerms(c, termsFrom, paddedCount(count), x);
+    gainFilterTerms(taps, termsFrom, paddedCount(count), x);
     for (std::int32_t j = filteredFrom; j < count; ++j) filter.step(j, x);
     storeQuantisedGains(c, start, count, x);
     filter.finish(s, count, x);
 }
 
-// The same walking the ring, for look-aheads beyond the gain line's size. Steps 13-15, and 4-6 of
-// the next sub-block. Its twin on the gain line is gainFilterOnLineBesideLeveler.
-[[gnu::noinline]] inline void gainFilterBesideLeveler(const Constants& c, State& s, std::int32_t start,
-                                                      std::int32_t count, Scratch& current, std::int32_t nextCount,
-                                                      Scratch& next) {
-    const std::int32_t N = c.ringLength;
-    GainFilterRecursion filter(s);
-    LevelerRecursion leveler(c, s);
-    std::int32_t at[4];
-    at[0] = wrapOnce(start + c.lookAhead - 1, N);  // the newest quantised gain
-    at[1] = wrapOnce(at[0] + c.boxcarLength1, N);  // taps p1, p2, p3
-    at[2] = wrapOnce(at[1] + c.boxcarStep2, N);
-    at[3] = wrapOnce(at[2] + c.boxcarLength1, N);
-    std::int32_t j = 0;
-    while (j < count) {
-        std::int32_t run = count - j;
-        for (std::int32_t k = 0; k < 4; ++k) run = at[k] + 1 < run ? at[k] + 1 : run;
-        float* quantisedAt = c.ring + at[0];
-        const float* tap1 = c.ring + at[1];
-        const float* tap2 = c.ring + at[2];
-        const float* tap3 = c.ring + at[3];
-        const std::int32_t end = j + run;
-        const std::int32_t common = end < nextCount ? end : (j > nextCount ? j : nextCount);
-        for (; j < common; ++j) {
-            filter.step(j, current, quantisedAt, tap1, tap2, tap3);
-            leveler.step(j, next);
-        }
-        for (; j < end; ++j) filter.step(j, current, quantisedAt, tap1, tap2, tap3);
-        for (std::int32_t k = 0; k < 4; ++k) {
-            at[k] -= run;
-            if (at[k] < 0) at[k] += N;
-        }
-    }
-    for (; j < nextCount; ++j) leveler.step(j, next);
-    if (count > 0) filter.finish(s, count, current);
-    if (nextCount > 0) leveler.finish(s, nextCount, next);
-}
-
 // The envelope, the leveler gain law and the leveler with gate hold of one sub-block in one loop:
 // the leveler runs a few samples behind the envelope, so that the division of the gain law
-// between them is done by the time its result is needed. Steps 2-6 and 16; the law's twin is
-// levelerGainLaw.
+// between them is done by the time its result is needed. Steps 2-6 and 16.
 [[gnu::noinline]] inline void envelopeThenLeveler(const Constants& c, State& s, std::int32_t count, Scratch& x) {
     constexpr std::int32_t lag = 4;
     EnvelopeRecursion envelope(c, s);
     LevelerRecursion leveler(c, s);
-    const __m128d k = _mm_set1_pd(c.leveler);
-    const __m128d kComplement = _mm_set1_pd(c.levelerComplement);
-    const __m128 keep = _mm_set1_ps(c.levelerKeep);
+    const LevelerGainLaw<LowFloat> law(c);
     const auto envelopeAndLaw = [&](std::int32_t j) __attribute__((always_inline)) {
         envelope.step(j, x);
-        const __m128d denominator = _mm_add_sd(_mm_mul_sd(widened(envelope.envelope), kComplement), k);
-        _mm_store_ss(x.lawGain + j, _mm_and_ps(toFloat(_mm_div_sd(k, denominator)), keep));
+        _mm_store_ss(x.lawGain + j, law({envelope.envelope}));
     };
     std::int32_t j = 0;
     for (; j < count && j < lag; ++j) envelopeAndLaw(j);
@@ -274,18 +223,14 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
         const std::int32_t nextCount = countAfter(done + count);  // 0 after the last sub-block
         if (nextCount > 0) gatherInputs<Guard, L>(nextCount, inLeft, strideInLeft, inRight, strideInRight, *next);
 
-        if (nextCount == 0 && c.lookAhead <= maxWindowLookAhead) {
+        if (nextCount == 0 && c.lookAhead <= maxGainLineLookAhead) {
             // The last sub-block has no front beside it: its held gain and gain filter overlap.
             heldGainWithGainFilter(c, s, start, count, *current);
         } else {
             heldGainBesideEnvelope(c, s, count, *current, nextCount, *next);
             quantisedGains(c, count, *current);
             if (nextCount > 0) levelerGainLaw(c, nextCount, *next);
-            if (c.lookAhead <= maxWindowLookAhead) {
-                gainFilterOnLineBesideLeveler(c, s, start, count, *current, nextCount, *next);
-            } else {
-                gainFilterBesideLeveler(c, s, start, count, *current, nextCount, *next);
-            }
+            gainFilterBesideLeveler(c, s, start, count, *current, nextCount, *next);
         }
         appliedGains(c, count, *current);
         outputsAndDelayLines<L>(c, s, start, count, *current, outLeft, strideOutLeft, outRight, strideOutRight);
