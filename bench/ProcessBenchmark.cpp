@@ -3,7 +3,8 @@
 // Each benchmark runs one instance on program-like audio (a tone under a moving envelope with
 // noise and loud bursts), block after block, as a host would.
 #include "DynaraInstructionSet.h"
-#include "DynaraKernelFixture.h"
+#include "DynaraKernelLibrary.h"
+#include "DynaraProcessBlocks.h"
 #include "DynaraPlainChain.h"
 #include "ProgramAudio.h"
 
