@@ -93,7 +93,7 @@ ChainSettings everythingMoving48k() {
     dynamics.gateThresholdDb = -60.0;
     dynamics.gateOpenGain = 1000.0;  // +60 dB
     dynamics.gateReleaseMs = 100.0;
-    dynamics.lowThresholdGain = 0.01;  // -40 dB
+    dynamics.lowThresholdGain = 0.01;      // -40 dB
     dynamics.lowGain = 3.981071705534972;  // +12 dB
     dynamics.peakReleaseMs = 50.0;
     return settings;
@@ -131,9 +131,9 @@ DynaraStateBlock initialState(std::uint32_t seed, std::int32_t lookAhead, double
     DynaraStateBlock block{};
     DynaraStateInputs inputs;
     inputs.ditherSeed = static_cast<std::int32_t>(seed);
-    writeWords(block.words, 0,
-               ComputeInitialStateWords(inputs, blockSizesFor(lookAhead, false),
-                                        static_cast<std::int32_t>(sampleRate), true));
+    writeWords(
+        block.words, 0,
+        ComputeInitialStateWords(inputs, blockSizesFor(lookAhead, false), static_cast<std::int32_t>(sampleRate), true));
     return block;
 }
 
