@@ -15,18 +15,18 @@ std::unique_ptr<HostEditor> HostEditor::open(HostInstance& instance, HostError& 
     PluginInstance& record = instance.record();
     const PluginEntryPoints& op = instance.op_;
     HostInstance::ProcessLock lock(instance);
-    long result = op.createGUI(&record);
+    long result = op.OP_CreateGUI(&record);
     if (result != 0 || record.gui == nullptr) {
         error = {HostError::pluginRefused, result, "the plug-in has no editor for this instance" + codeText(result)};
         return nullptr;
     }
-    result = op.initGUI(&record);
+    result = op.OP_InitGUI(&record);
     if (result != 0) {
-        op.disposeGUI(&record);
+        op.OP_DisposeGUI(&record);
         error = {HostError::pluginRefused, result, "the plug-in could not set its editor up" + codeText(result)};
         return nullptr;
     }
-    op.getViewRect(&record, &editor->viewRect_);
+    op.OP_GetViewRect(&record, &editor->viewRect_);
     return editor;
 }
 
@@ -35,7 +35,7 @@ HostEditor::~HostEditor() { close(); }
 void HostEditor::close() {
     PluginInstance& record = instance_.record();
     HostInstance::ProcessLock lock(instance_);
-    instance_.op_.disposeGUI(&record);
+    instance_.op_.OP_DisposeGUI(&record);
     record.window = nullptr;
 }
 
@@ -44,24 +44,24 @@ void HostEditor::show(OCWindow* window) {
     const PluginEntryPoints& op = instance_.op_;
     HostInstance::ProcessLock lock(instance_);
     record.window = window;
-    op.setWindow(&record);
-    op.initHatch(&record, 0);
-    op.activateWindow(&record);
+    op.OP_SetWindow(&record);
+    op.OP_InitHatch(&record, 0);
+    op.OP_ActivateWindow(&record);
 }
 
 void HostEditor::idle() {
     HostInstance::ProcessLock lock(instance_);
-    instance_.op_.doIdle(&instance_.record());
+    instance_.op_.OP_DoIdle(&instance_.record());
 }
 
 void HostEditor::forceDraw() {
     HostInstance::ProcessLock lock(instance_);
-    instance_.op_.forceDoIdle(&instance_.record());
+    instance_.op_.OP_ForceDoIdle(&instance_.record());
 }
 
 long HostEditor::refreshAll() {
     HostInstance::ProcessLock lock(instance_);
-    return instance_.op_.doSetRefresh(&instance_.record());
+    return instance_.op_.OP_DoSetRefresh(&instance_.record());
 }
 
 long HostEditor::send(const OrvantaHostEvent& event) {
@@ -71,15 +71,15 @@ long HostEditor::send(const OrvantaHostEvent& event) {
     HostInstance::ProcessLock lock(instance_);
     switch (event.kind) {
         case kOrvantaMouseDown:
-            return op.doMouseDown(record, word);
+            return op.OP_DoMouseDown(record, word);
         case kOrvantaMouseMove:
-            return op.doMouseMove(record, word);
+            return op.OP_DoMouseMove(record, word);
         case kOrvantaMouseUp:
-            return op.doMouseUp(record, word);
+            return op.OP_DoMouseUp(record, word);
         case kOrvantaMouseWheel:
-            return op.doMouseWheel(record, word);
+            return op.OP_DoMouseWheel(record, word);
         case kOrvantaKeyDown:
-            return op.doKeyDown(record, word, static_cast<long>(event.key));
+            return op.OP_DoKeyDown(record, word, static_cast<long>(event.key));
         default:
             return 0;
     }

@@ -67,13 +67,13 @@ std::unique_ptr<HostInstance> HostInstance::create(const PluginLibrary& library,
     record.pluginModuleRef = library.moduleRef();
 
     const PluginEntryPoints& op = instance->op_;
-    long result = op.createInstance(&record);
+    long result = op.OP_CreateInstance(&record);
     instance->created_ = result == 0;
     if (result != 0 || record.algorithm == nullptr) {
         error = {HostError::pluginRefused, result, "the plug-in could not create an instance" + codeText(result)};
         return nullptr;
     }
-    result = op.initAlgToHardware(&record, &ProcessRunner::execCallback, instance->runner_.refCon(), sampleRate);
+    result = op.OP_InitAlgToHardware(&record, &ProcessRunner::execCallback, instance->runner_.refCon(), sampleRate);
     if (result != 0) {
         std::string reason = instance->runner_.lastError();
         error = {HostError::pluginRefused, result,
@@ -85,12 +85,12 @@ std::unique_ptr<HostInstance> HostInstance::create(const PluginLibrary& library,
         error = {HostError::noProcessCode, 0, "the plug-in handed out no process code for this processor"};
         return nullptr;
     }
-    op.setProcessActive(&record, 1);
+    op.OP_SetProcessActive(&record, 1);
     return instance;
 }
 
 HostInstance::~HostInstance() {
-    if (created_) op_.deleteInstance(&record_);
+    if (created_) op_.OP_DeleteInstance(&record_);
     runner_.releaseProcessCode();
 }
 
@@ -138,7 +138,7 @@ std::optional<ParameterInfo> HostInstance::findParameterLocked(const std::string
 std::optional<double> HostInstance::parameterState(unsigned long index) const {
     ProcessLock lock(*this);
     double state = 0.0;
-    if (op_.getParamState(const_cast<PluginInstance*>(&record_), index, &state) != 0) return std::nullopt;
+    if (op_.OP_GetParamState(const_cast<PluginInstance*>(&record_), index, &state) != 0) return std::nullopt;
     return state;
 }
 
@@ -188,7 +188,7 @@ bool HostInstance::setParameter(const std::string& name, double realWorld, doubl
         }
     }
     BUFFER_HEADER* update = nullptr;
-    const long result = op_.updatePar(&record_, info->index, state, &update);
+    const long result = op_.OP_UpdatePar(&record_, info->index, state, &update);
     if (result != 0) {
         error = {HostError::pluginRefused, result, "the plug-in refused " + name + codeText(result)};
         return false;
@@ -206,7 +206,7 @@ bool HostInstance::setParameter(const std::string& name, double realWorld, doubl
 
 bool HostInstance::setBypass(bool bypass, HostError& error) {
     ProcessLock lock(*this);
-    const long result = op_.setBypass(&record_, bypass ? 1 : 0);
+    const long result = op_.OP_SetBypass(&record_, bypass ? 1 : 0);
     if (result != 0) {
         error = {HostError::pluginRefused, result, "the plug-in refused to switch bypass" + codeText(result)};
         return false;
@@ -220,7 +220,7 @@ bool HostInstance::setActiveSetup(char setup, HostError& error) {
         return false;
     }
     ProcessLock lock(*this);
-    const long result = op_.setActiveSetupType(&record_, setup == 'A' ? OUFourCC("setA") : OUFourCC("setB"));
+    const long result = op_.OP_SetActiveSetupType(&record_, setup == 'A' ? OUFourCC("setA") : OUFourCC("setB"));
     if (result != 0) {
         error = {HostError::pluginRefused, result, "the plug-in refused to change the setup" + codeText(result)};
         return false;
@@ -231,7 +231,7 @@ bool HostInstance::setActiveSetup(char setup, HostError& error) {
 char HostInstance::activeSetup() const {
     ProcessLock lock(*this);
     OCFourCC setup = 0;
-    if (op_.getActiveSetupType(const_cast<PluginInstance*>(&record_), &setup) != 0) return '?';
+    if (op_.OP_GetActiveSetupType(const_cast<PluginInstance*>(&record_), &setup) != 0) return '?';
     if (setup == OUFourCC("setA")) return 'A';
     if (setup == OUFourCC("setB")) return 'B';
     return '?';
@@ -266,7 +266,7 @@ bool HostInstance::saveSetups(std::vector<char>& bytes, HostError& error) {
     long result = 0;
     {
         ProcessLock lock(*this);
-        result = op_.getChunk(&record_, stateChunk, &chunk, true);
+        result = op_.OP_GetChunk(&record_, stateChunk, &chunk, true);
     }
     if (result != 0) {
         error = {HostError::pluginRefused, result, "the plug-in could not save its setups" + codeText(result)};
@@ -286,7 +286,7 @@ bool HostInstance::loadSetups(const std::vector<char>& bytes, HostError& error) 
     {
         // The framework sends the restored coefficients through the execution callback.
         ProcessLock lock(*this);
-        result = op_.setChunk(&record_, stateChunk, &chunk);
+        result = op_.OP_SetChunk(&record_, stateChunk, &chunk);
     }
     if (result != 0) {
         error = {HostError::badSetups, result, setupFault(result) + codeText(result)};
@@ -328,7 +328,7 @@ void HostInstance::setMeterInterval(std::int64_t frames) { meterInterval_ = std:
 bool HostInstance::refreshMeters(HostError& error) {
     ProcessLock lock(*this);
     framesSinceMeters_ = 0;
-    const long result = op_.metersReadFromDSP(&record_);
+    const long result = op_.OP_MetersReadFromDSP(&record_);
     if (result != 0) {
         error = {HostError::pluginRefused, result, "the plug-in could not read its meters" + codeText(result)};
         return false;

@@ -132,9 +132,9 @@ private:
         // Readers lock too: the mutex is the instance's, not part of what they read.
         explicit ProcessLock(const HostInstance& instance)
             : op_(instance.op_), record_(const_cast<PluginInstance*>(&instance.record_)) {
-            op_.processFunctionLock(record_, true);
+            op_.OP_ProcessFunctionLock(record_, true);
         }
-        ~ProcessLock() { op_.processFunctionLock(record_, false); }
+        ~ProcessLock() { op_.OP_ProcessFunctionLock(record_, false); }
         ProcessLock(const ProcessLock&) = delete;
         ProcessLock& operator=(const ProcessLock&) = delete;
 

@@ -1,7 +1,9 @@
 #include "ProcessMemory.h"
 
 #include "BUFFER_HEADER.h"
+#include "DynaraAlgConstants.h"
 #include "DynaraProcessLayout.h"
+#include "OCFourCC.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,15 +11,8 @@
 namespace dynara::host {
 namespace {
 
-constexpr std::uint32_t fourCC(char a, char b, char c, char d) {
-    return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(b) << 16) |
-           (static_cast<std::uint32_t>(c) << 8) | static_cast<std::uint32_t>(d);
-}
-
 // A chain longer than this is taken as a loop in its links rather than real data.
 constexpr int longestChain = 4096;
-
-enum BufferType : long { stateBuffer = 0, coefficientBuffer = 1, externalTables = 100, externalWork = 500 };
 
 }  // namespace
 
@@ -30,7 +25,7 @@ ProcessMemory::ProcessMemory(const ProcessMemoryLayout& layout)
     for (const OrvantaExecExternalBuffer& request : layout.externals) {
         // An 'LMEM' word is a long word: two native words (the release tables: 256 pairs).
         const std::size_t words =
-            static_cast<std::size_t>(request.sizeInWords) * (request.memSpace == fourCC('L', 'M', 'E', 'M') ? 2u : 1u);
+            static_cast<std::size_t>(request.sizeInWords) * (request.memSpace == OUFourCC("LMEM") ? 2u : 1u);
         externalData_.emplace_back(words, 0u);
     }
     for (auto& data : externalData_) {
@@ -45,14 +40,14 @@ ProcessMemory::ProcessMemory(const ProcessMemoryLayout& layout)
 
 std::vector<std::uint32_t>* ProcessMemory::blockFor(long type, long position, long& firstWord) {
     switch (type) {
-        case stateBuffer:
+        case DynaraBufferType::states:
             firstWord = position;
             return &states_;
-        case coefficientBuffer:
+        case DynaraBufferType::coefficients:
             firstWord = position;
             return &coefs_;
-        case externalTables:
-        case externalWork:
+        case DynaraBufferType::releaseTables:
+        case DynaraBufferType::workBuffer:
             firstWord = 0;
             if (position < 0 || static_cast<std::size_t>(position) >= externalData_.size()) return nullptr;
             return &externalData_[static_cast<std::size_t>(position)];

@@ -3,6 +3,8 @@
 // for how a table is found in a loaded module.
 #pragma once
 
+#include "OCFourCC.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,9 +13,11 @@ namespace orvanta {
 
 // The ELF note that carries the table: owner name and note type.
 inline constexpr char kResourceNoteName[] = "Orvanta";
-inline constexpr std::uint32_t kResourceNoteType = 0x4F525354;    // 'ORST'
-inline constexpr std::uint32_t kResourceTableMagic = 0x4F525652;  // 'ORVR'
+inline constexpr std::uint32_t kResourceNoteType = OUFourCC("ORST");
+inline constexpr std::uint32_t kResourceTableMagic = OUFourCC("ORVR");
 inline constexpr std::uint32_t kResourceTableVersion = 1;
+// orvanta_embed_resources and ResourceTable.md write these two as numbers.
+static_assert(kResourceNoteType == 0x4F525354 && kResourceTableMagic == 0x4F525652);
 
 struct ResourceEntry {
     std::uint32_t type;  // four-character code, first character in the most significant byte

@@ -2,6 +2,7 @@
 // everything before it hands out a value, so a caller applies a record whole or not at all.
 #pragma once
 
+#include "OCFourCC.h"
 #include "sCONTROL_PARAM.h"
 
 #include <cstddef>
@@ -10,8 +11,10 @@
 
 namespace orvanta {
 
-inline constexpr std::uint32_t kSetupMagic = 0x4F525355;  // 'ORSU': one setup
-inline constexpr std::uint32_t kChunkMagic = 0x4F524348;  // 'ORCH': both setups and the active one
+inline constexpr std::uint32_t kSetupMagic = OUFourCC("ORSU");  // one setup
+inline constexpr std::uint32_t kChunkMagic = OUFourCC("ORCH");  // both setups and the active one
+// Stored records carry these words (SetupFormat.md gives them as numbers).
+static_assert(kSetupMagic == 0x4F525355 && kChunkMagic == 0x4F524348);
 inline constexpr std::uint32_t kRecordVersion = 1;
 inline constexpr std::size_t kRecordHeaderBytes = 32;
 

@@ -205,7 +205,7 @@ TEST_F(HostShell, ReadersWaitForTheProcessLockThatGuardsEveryChange) {
     ASSERT_NE(instance, nullptr);
     const PluginEntryPoints& op = library_->entryPoints();
     // Held as a host holds it while it changes the instance from another thread.
-    ASSERT_EQ(op.processFunctionLock(&instance->record(), true), 0);
+    ASSERT_EQ(op.OP_ProcessFunctionLock(&instance->record(), true), 0);
     std::atomic<int> done{0};
     const std::vector<std::function<void()>> readers = {
         [&] { instance->parameters(); },      [&] { instance->findParameter("PARAM_OUTPUT_GAIN"); },
@@ -221,7 +221,7 @@ TEST_F(HostShell, ReadersWaitForTheProcessLockThatGuardsEveryChange) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(done, 0);
-    ASSERT_EQ(op.processFunctionLock(&instance->record(), false), 0);
+    ASSERT_EQ(op.OP_ProcessFunctionLock(&instance->record(), false), 0);
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(done, static_cast<int>(readers.size()));
 }

@@ -38,13 +38,13 @@ TEST_F(HostSession, OutputPeaksBeyondFullScaleLatchTheClipAndReadTheirLevel) {
         }
         double value = -1.0;
         long clipped = -1;
-        ASSERT_EQ(op_->metersGetValue(&instance->record(), kOutputLeftMeter, &value, &clipped), 0);
+        ASSERT_EQ(op_->OP_MetersGetValue(&instance->record(), kOutputLeftMeter, &value, &clipped), 0);
         EXPECT_EQ(value, static_cast<double>(static_cast<float>(left.state * 0.001)));
         EXPECT_EQ(clipped, c.clip ? 1 : 0);
         // A quieter block afterwards leaves the clip latched.
         run(*instance, Tone(4800, 2, 0.1f));
         ASSERT_TRUE(instance->refreshMeters(error)) << error.message;
-        ASSERT_EQ(op_->metersGetValue(&instance->record(), kOutputLeftMeter, &value, &clipped), 0);
+        ASSERT_EQ(op_->OP_MetersGetValue(&instance->record(), kOutputLeftMeter, &value, &clipped), 0);
         EXPECT_EQ(clipped, c.clip ? 1 : 0);
     }
 }

@@ -98,7 +98,7 @@ TEST_F(HostSession, AValueThatIsNotANumberRefusesTheRecordAndChangesNothing) {
     ASSERT_NE(instance, nullptr);
     const std::vector<char> before = chunk(*instance);
     std::vector<char> setup(kHeaderBytes + kParameterCount * 16);
-    ASSERT_EQ(op_->saveToBuffer(&instance->record(), setup.data(), OUFourCC("setA")), 0);
+    ASSERT_EQ(op_->OP_SaveToBuffer(&instance->record(), setup.data(), OUFourCC("setA")), 0);
     constexpr double kBad[] = {std::numeric_limits<double>::quiet_NaN(), INFINITY, -INFINITY};
     for (const ParameterInfo& info : instance->parameters()) {
         if (!info.savable) continue;
@@ -110,8 +110,8 @@ TEST_F(HostSession, AValueThatIsNotANumberRefusesTheRecordAndChangesNothing) {
                 EXPECT_EQ(setChunk(*instance, crafted), kOrvantaDataNotFinite);
                 std::vector<char> record = setup;
                 PutValue(record, (realWorld ? RealWorldOffset : StateOffset)(0, info.index), bad);
-                EXPECT_EQ(op_->loadFromBuffer(&instance->record(), reinterpret_cast<long*>(record.data()),
-                                              OUFourCC("setA"), static_cast<long>(record.size())),
+                EXPECT_EQ(op_->OP_LoadFromBuffer(&instance->record(), reinterpret_cast<long*>(record.data()),
+                                                 OUFourCC("setA"), static_cast<long>(record.size())),
                           kOrvantaDataNotFinite);
             }
         }
@@ -141,9 +141,9 @@ TEST_F(HostSession, ASaveAfterALoudBurstLoadsBack) {
     ASSERT_EQ(setChunk(*instance, saved), 0);
     EXPECT_TRUE(SavedValuesEqual(*instance, chunk(*instance), saved));
     std::vector<char> setup(kHeaderBytes + kParameterCount * 16);
-    ASSERT_EQ(op_->saveToBuffer(&instance->record(), setup.data(), OUFourCC("setB")), 0);
-    EXPECT_EQ(op_->loadFromBuffer(&instance->record(), reinterpret_cast<long*>(setup.data()), OUFourCC("setB"),
-                                  static_cast<long>(setup.size())),
+    ASSERT_EQ(op_->OP_SaveToBuffer(&instance->record(), setup.data(), OUFourCC("setB")), 0);
+    EXPECT_EQ(op_->OP_LoadFromBuffer(&instance->record(), reinterpret_cast<long*>(setup.data()), OUFourCC("setB"),
+                                     static_cast<long>(setup.size())),
               0);
 
     auto other = make("RI2S");

@@ -1,13 +1,11 @@
 // What the host-shell tests of session data and meters share: an instance of the built plug-in,
-// the entry points for chunks and meters bound from the library, and the byte form of a record.
+// the library's entry points as the host bound them, and the byte form of a record.
 #pragma once
 
-#include "DynaraEntryPoints.h"
 #include "HostInstance.h"
 #include "OCMemObj.h"
 #include "PluginLibrary.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,31 +18,6 @@
 namespace host_session_test {
 
 using namespace dynara::host;
-
-// The entry points a host uses for saved sessions and meter values, which the shell itself does
-// not drive.
-struct SessionEntryPoints {
-    decltype(&OP_GetChunk) getChunk = nullptr;
-    decltype(&OP_SetChunk) setChunk = nullptr;
-    decltype(&OP_SaveToBuffer) saveToBuffer = nullptr;
-    decltype(&OP_LoadFromBuffer) loadFromBuffer = nullptr;
-    decltype(&OP_MetersGetValue) metersGetValue = nullptr;
-
-    explicit SessionEntryPoints(void* library) {
-        bind(library, "OP_GetChunk", getChunk);
-        bind(library, "OP_SetChunk", setChunk);
-        bind(library, "OP_SaveToBuffer", saveToBuffer);
-        bind(library, "OP_LoadFromBuffer", loadFromBuffer);
-        bind(library, "OP_MetersGetValue", metersGetValue);
-    }
-    bool ok() const { return getChunk && setChunk && saveToBuffer && loadFromBuffer && metersGetValue; }
-
-private:
-    template <typename Function>
-    static void bind(void* library, const char* name, Function& function) {
-        function = reinterpret_cast<Function>(::dlsym(library, name));
-    }
-};
 
 // A record's byte form: a 32-byte header, then per setup and parameter the state and the
 // real-world value as doubles; the checksum (FNV-1a over everything behind the header) at 28.
@@ -77,8 +50,7 @@ protected:
         std::string error;
         library_ = PluginLibrary::open(DYNARA_PLUGIN_PATH, error);
         ASSERT_NE(library_, nullptr) << error;
-        op_ = std::make_unique<SessionEntryPoints>(library_->moduleRef());
-        ASSERT_TRUE(op_->ok());
+        op_ = &library_->entryPoints();
     }
     std::unique_ptr<HostInstance> make(const char (&subComponent)[5], int rate = 48000) {
         HostError error;
@@ -89,12 +61,12 @@ protected:
     // Chunk 0, both setups and the active one.
     std::vector<char> chunk(HostInstance& instance) {
         OCMemObj memory;
-        EXPECT_EQ(op_->getChunk(&instance.record(), 0, &memory, true), 0);
+        EXPECT_EQ(op_->OP_GetChunk(&instance.record(), 0, &memory, true), 0);
         return std::vector<char>(memory.GetPtr(), memory.GetPtr() + memory.GetSize());
     }
     long setChunk(HostInstance& instance, const std::vector<char>& bytes) {
         OCMemObj memory(bytes.data(), bytes.size());
-        return op_->setChunk(&instance.record(), 0, &memory);
+        return op_->OP_SetChunk(&instance.record(), 0, &memory);
     }
     // Runs frames of a signal through the instance; every output sample must be a number.
     void run(HostInstance& instance, const std::vector<float>& input) {
@@ -116,7 +88,7 @@ protected:
     }
 
     std::unique_ptr<PluginLibrary> library_;
-    std::unique_ptr<SessionEntryPoints> op_;
+    const PluginEntryPoints* op_ = nullptr;
     std::vector<float> lastOutput_;
 };
 

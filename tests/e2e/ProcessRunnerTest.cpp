@@ -3,6 +3,7 @@
 #include "BUFFER_HEADER.h"
 #include "DynaraProcessBlocks.h"
 #include "DynaraProcessLayout.h"
+#include "OCFourCC.h"
 #include "ProcessRunner.h"
 
 #include <dlfcn.h>
@@ -19,11 +20,6 @@ namespace {
 
 using dynara::host::ProcessRunner;
 using dynara::host::RunStatus;
-
-constexpr std::uint32_t fourCC(const char (&code)[5]) {
-    return (static_cast<std::uint32_t>(code[0]) << 24) | (static_cast<std::uint32_t>(code[1]) << 16) |
-           (static_cast<std::uint32_t>(code[2]) << 8) | static_cast<std::uint32_t>(code[3]);
-}
 
 std::vector<char> readImage(const std::string& name) {
     std::ifstream file(std::string(DYNARA_KERNEL_DIR) + "/" + name + ".so", std::ios::binary);
@@ -82,9 +78,9 @@ OrvantaExecProcessCode describe(const std::vector<char>& image, int channels) {
     code.inputs = code.outputs = channels;
     code.sampleRate = 48000;
     code.externalCount = 2;
-    code.externals[0] = {fourCC("YMEM"), channels == 1 ? DynaraFixture::monoRingWords : DynaraFixture::stereoRingWords,
-                         1u};
-    code.externals[1] = {fourCC("LMEM"), 256u, 0u};
+    code.externals[0] = {OUFourCC("YMEM"),
+                         channels == 1 ? DynaraFixture::monoRingWords : DynaraFixture::stereoRingWords, 1u};
+    code.externals[1] = {OUFourCC("LMEM"), 256u, 0u};
     return code;
 }
 

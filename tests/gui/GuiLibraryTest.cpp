@@ -100,7 +100,8 @@ TEST(GuiLibrary, ExportsTheEditorClassesInlineMembersButNotTheFrameworksHalves) 
 TEST(GuiLibrary, AnEditorTheLayoutHasNoGeometryForIsReportedAndLeavesNothingOpen) {
     PluginLibrary library;
     ASSERT_TRUE(library.ok()) << library.error();
-    for (const char* firstEdition : {"ONDS", "ONDM"}) {
+    const char firstEditions[][5] = {"ONDS", "ONDM"};
+    for (const auto& firstEdition : firstEditions) {
         SCOPED_TRACE(firstEdition);
         Instance instance(library, firstEdition);
         ASSERT_EQ(instance.createResult, 0);

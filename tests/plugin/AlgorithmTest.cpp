@@ -16,6 +16,7 @@
 
 #include "DynaraEntryPoints.h"
 #include "DynaraParamIndex.h"
+#include "OCFourCC.h"
 #include "DynaraReleaseTables.h"
 #include "OURand.h"
 #include "OrvantaErrors.h"
@@ -24,11 +25,6 @@
 #include "dbToGain.h"
 
 namespace {
-
-std::uint32_t Code(const char* c) {
-    return (static_cast<std::uint32_t>(c[0]) << 24) | (static_cast<std::uint32_t>(c[1]) << 16) |
-           (static_cast<std::uint32_t>(c[2]) << 8) | static_cast<std::uint32_t>(c[3]);
-}
 
 // The plug-in library, loaded for its resources.
 void* PluginModule() {
@@ -110,8 +106,8 @@ public:
 // An algorithm for a sub-component, created as the entry point creates it, with its process
 // code set up at a rate (without a runner).
 struct Alg {
-    explicit Alg(const char* code, long rate = 48000, bool dsp = false) {
-        info.subComponentCode = Code(code);
+    explicit Alg(const char (&code)[5], long rate = 48000, bool dsp = false) {
+        info.subComponentCode = OUFourCC(code);
         info.hostKind = dsp ? OrvantaComponentInfo::eHostDSP : OrvantaComponentInfo::eHostNative;
         RMAttachResContainer(PluginModule(), &container, 0);
         alg = std::make_unique<TestableDynara>(info, container);
@@ -147,14 +143,14 @@ std::uint32_t WordOf(const BUFFER_HEADER* b, long index) {
 
 TEST(Algorithm, ConstructionBySubComponent) {
     struct Case {
-        const char* code;
+        char code[5];
         long channels;
         bool second;
     };
     for (const Case& c : {Case{"ONDS", 2, false}, Case{"ONDM", 1, false}, Case{"RI2S", 2, true}, Case{"RI2M", 1, true},
                           Case{"XXXX", 2, false}}) {
         OrvantaComponentInfo info{};
-        info.subComponentCode = Code(c.code);
+        info.subComponentCode = OUFourCC(c.code);
         TestableDynara alg(info, nullptr);
         EXPECT_EQ(alg.inputCount, c.channels) << c.code;
         EXPECT_EQ(alg.outputCount, c.channels) << c.code;
@@ -170,7 +166,7 @@ TEST(Algorithm, ConstructionBySubComponent) {
     }
     // Deleting through the base destroys the whole object.
     OrvantaComponentInfo info{};
-    info.subComponentCode = Code("RI2S");
+    info.subComponentCode = OUFourCC("RI2S");
     cALGORITHM* base = CreateAlgInstance(info, nullptr);
     ASSERT_NE(base, nullptr);
     delete base;
@@ -181,7 +177,7 @@ TEST(Algorithm, ConstructionBySubComponent) {
 
 TEST(Algorithm, RegistersItsScaleAndDisplayFunctionOverEarlierEntries) {
     OrvantaComponentInfo info{};
-    info.subComponentCode = Code("RI2S");
+    info.subComponentCode = OUFourCC("RI2S");
     TestableDynara alg(info, nullptr);
     cALGORITHM::ScaleFunctionsMap scales;
     scales[OCFixedString<127>("DynaraScale")] = sUserScaleFunctions{};
@@ -288,11 +284,11 @@ TEST(Algorithm, SignalProcessorWordsAndRequests) {
         EXPECT_EQ(desc.CyclesList().size(), 2u);  // two declared counts: no third entry to set
         if (c.rate != 48000) continue;
         // The descriptions as the framework reads them for a mono signal-processor host.
-        EXPECT_EQ(desc.ResType_(), Code("os56"));
+        EXPECT_EQ(desc.ResType_(), OUFourCC("os56"));
         EXPECT_EQ(desc.ResID_(), 11);
         EXPECT_EQ(desc.CyclesList(), (std::vector<long>{432, 291}));
         EXPECT_TRUE(desc.ExternBuffDescs()[0].cyclic);
-        EXPECT_EQ(desc.ExternBuffDescs()[1].memSpace, Code("LMEM"));
+        EXPECT_EQ(desc.ExternBuffDescs()[1].memSpace, OUFourCC("LMEM"));
         EXPECT_EQ(desc.ExternBuffDescs()[1].theSize, 256u);
         EXPECT_EQ(desc.ExternBuffDescs()[1].accessCount, 2u);
         EXPECT_FALSE(desc.ExternBuffDescs()[1].cyclic);
@@ -347,7 +343,7 @@ TEST(Algorithm, SignalProcessorWordsAndRequests) {
     EXPECT_EQ(desc.Outputs(), 2u);
     EXPECT_STREQ(desc.GetProcessFuncName(), "OndynSproc");
     ASSERT_EQ(desc.ExternBuffDescs().size(), 2u);
-    EXPECT_EQ(desc.ExternBuffDescs()[0].memSpace, Code("YMEM"));
+    EXPECT_EQ(desc.ExternBuffDescs()[0].memSpace, OUFourCC("YMEM"));
     EXPECT_EQ(desc.ExternBuffDescs()[0].theSize, 1028u);
     EXPECT_TRUE(desc.ExternBuffDescs()[0].cyclic);
     EXPECT_EQ(desc.ExternBuffDescs()[1].theSize, 256u);
@@ -651,7 +647,7 @@ TEST(Algorithm, EntryPointCallOrders) {
     RMAttachResContainer(PluginModule(), &record.algContainer, 0);
     ASSERT_NE(record.algContainer, nullptr);
     OrvantaComponentInfo info{};
-    info.subComponentCode = Code("RI2M");
+    info.subComponentCode = OUFourCC("RI2M");
     auto* alg = new TestableDynara(info, record.algContainer);
     alg->log = &log;
     record.algorithm = alg;

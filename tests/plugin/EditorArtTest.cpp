@@ -23,7 +23,6 @@ namespace {
 using dynara_test::Attribute;
 using dynara_test::ChildrenFor;
 using dynara_test::ControllersFor;
-using dynara_test::FourCC;
 using dynara_test::LayoutRect;
 using dynara_test::OnlyChild;
 using dynara_test::RectOf;
@@ -90,7 +89,7 @@ protected:
         root = dynara_test::ReadEmbeddedLayout(resources);
     }
 
-    Picture Image(int id) const { return Decode(resources.Get(FourCC("PNG_"), id)); }
+    Picture Image(int id) const { return Decode(resources.Get(OUFourCC("PNG_"), id)); }
 
     dynara_test::PluginResources resources;
     CXMLElement root;
@@ -107,7 +106,7 @@ TEST_F(EditorArt, EveryImageIsNamedByTheLayoutAndEveryNameHasOne) {
     const std::set<int> layoutIds(named.begin(), named.end());
     std::multiset<int> embedded;
     for (const auto& [type, id] : resources.List()) {
-        if (type == FourCC("PNG_")) embedded.insert(id);
+        if (type == OUFourCC("PNG_")) embedded.insert(id);
     }
     EXPECT_EQ(std::set<int>(embedded.begin(), embedded.end()), layoutIds);
     EXPECT_EQ(embedded.size(), 59u) << "one image per ID";
@@ -135,7 +134,7 @@ TEST_F(EditorArt, ImagesDecodeAtTheirSizeAndPixelForm) {
     int checked = 0;
     for (const Expected& e : table) {
         for (int id = e.first; id <= e.last; ++id) {
-            if (!resources.Has(FourCC("PNG_"), id)) continue;  // the ranges hold gaps (5272-5279)
+            if (!resources.Has(OUFourCC("PNG_"), id)) continue;  // the ranges hold gaps (5272-5279)
             SCOPED_TRACE(id);
             const Picture p = Image(id);
             EXPECT_EQ(p.width, e.width);
@@ -314,7 +313,7 @@ TEST_F(EditorArt, GeneratingTwiceGivesTheEmbeddedBytes) {
     for (const auto& [name, bytes] : runs[0]) {
         int id = 0;
         if (std::sscanf(name.c_str(), "png-%d.png", &id) == 1) {
-            EXPECT_TRUE(resources.Get(FourCC("PNG_"), id) == bytes) << name;
+            EXPECT_TRUE(resources.Get(OUFourCC("PNG_"), id) == bytes) << name;
         } else if (std::sscanf(name.c_str(), "cursor-group-%d.bin", &id) == 1) {
             EXPECT_TRUE(resources.Get(dynara_test::kCursorGroupType, id) == bytes) << name;
         } else if (std::sscanf(name.c_str(), "cursor-%d.bin", &id) == 1) {

@@ -16,7 +16,6 @@ namespace {
 using dynara_test::Attribute;
 using dynara_test::ChildrenFor;
 using dynara_test::ControllersFor;
-using dynara_test::FourCC;
 using dynara_test::LayoutRect;
 using dynara_test::OnlyChild;
 using dynara_test::RectOf;
@@ -45,7 +44,7 @@ protected:
 // ASCII, CR LF and the declaration are checked with the other resource files; here the rest of
 // the text form, on the bytes the editor reads.
 TEST_F(EditorLayout, EmbeddedTextKeepsItsForm) {
-    const std::string text = resources.Get(FourCC("XGUI"), 1000);
+    const std::string text = resources.Get(OUFourCC("XGUI"), 1000);
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n";
     ASSERT_EQ(text.compare(0, head.size(), head), 0);
     ASSERT_GE(text.size(), 2u);
@@ -203,7 +202,7 @@ TEST_F(EditorLayout, ToolBarButtonsTextsAndRectangles) {
 }
 
 TEST_F(EditorLayout, ParametersAreNamedAsInTheParameterList) {
-    const std::string list = resources.Get(FourCC("XPRM"), 1000);
+    const std::string list = resources.Get(OUFourCC("XPRM"), 1000);
     CXMLElement parameters;
     ASSERT_EQ(orXML::ReadDocument(list.data(), list.size(), parameters), 0);
     std::map<std::string, unsigned long> indexOf;

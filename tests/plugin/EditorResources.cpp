@@ -113,7 +113,7 @@ std::vector<const orXML::CXMLElement*> ControllersFor(const orXML::CXMLElement& 
 }
 
 orXML::CXMLElement ReadEmbeddedLayout(const PluginResources& resources) {
-    const std::string bytes = resources.Get(FourCC("XGUI"), 1000);
+    const std::string bytes = resources.Get(OUFourCC("XGUI"), 1000);
     orXML::CXMLElement root;
     std::string error;
     EXPECT_EQ(orXML::ReadDocument(bytes.data(), bytes.size(), root, &error), 0) << error;

@@ -14,8 +14,6 @@
 
 namespace {
 
-using dynara_test::FourCC;
-
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -27,7 +25,7 @@ TEST(EmbeddedResources, AreTheFilesAndImagesTheyWereBuiltFrom) {
     OTResContainerType* container = nullptr;
     ASSERT_EQ(RMAttachResContainer(module, &container, 0), 0);
     struct Entry {
-        const char* type;
+        char type[5];
         std::int32_t id;
         std::string path;
     };
@@ -47,7 +45,7 @@ TEST(EmbeddedResources, AreTheFilesAndImagesTheyWereBuiltFrom) {
         SCOPED_TRACE(e.type);
         const void* bytes = nullptr;
         std::uint32_t size = 0;
-        ASSERT_EQ(RMGetResource(container, FourCC(e.type), e.id, &bytes, &size), 0);
+        ASSERT_EQ(RMGetResource(container, OUFourCC(e.type), e.id, &bytes, &size), 0);
         const std::string expected = ReadFile(e.path);
         ASSERT_FALSE(expected.empty()) << e.path;
         ASSERT_EQ(size, expected.size());
@@ -56,10 +54,10 @@ TEST(EmbeddedResources, AreTheFilesAndImagesTheyWereBuiltFrom) {
     // The factory presets keep their exact length, CR LF line ends included.
     const void* bytes = nullptr;
     std::uint32_t size = 0;
-    ASSERT_EQ(RMGetResource(container, FourCC("XPST"), 1000, &bytes, &size), 0);
+    ASSERT_EQ(RMGetResource(container, OUFourCC("XPST"), 1000, &bytes, &size), 0);
     EXPECT_EQ(size, 8990u);
     // No Linux image of the athlon target exists.
-    EXPECT_NE(RMGetResource(container, FourCC("XLAT"), 1000, &bytes, &size), 0);
+    EXPECT_NE(RMGetResource(container, OUFourCC("XLAT"), 1000, &bytes, &size), 0);
     EXPECT_EQ(RMDetachResContainer(&container), 0);
     dlclose(module);
 }

@@ -33,7 +33,7 @@ protected:
 
 // A second-edition instance with its process code loaded and its data sent at 48000 Hz.
 struct Running {
-    explicit Running(const char* code, long rate = 48000) : instance(Library(), code) {
+    explicit Running(const char (&code)[5], long rate = 48000) : instance(Library(), code) {
         EXPECT_EQ(instance.createResult, 0);
         EXPECT_EQ(instance.InitAlgToHardware(rate), 0);
         EXPECT_EQ(Library().op().OP_SetProcessActive(&instance.record, 1), 0);
@@ -45,7 +45,7 @@ struct Running {
 TEST_F(EntryPoints, BindsEveryEntryPoint) { EXPECT_TRUE(Library().missing().empty()); }
 
 struct CreateCase {
-    const char* code;
+    char code[5];
     const char* function;
     int states, inputs;
     unsigned workWords;
@@ -87,7 +87,8 @@ TEST_F(EntryPoints, SecondEditionLoadsItsProcessCodeAndSendsItsData) {
 TEST_F(EntryPoints, FirstEditionCreatesWithItsParameters) {
     sSCALE_INFO lowGain;
     lowGain.minimum = 0, lowGain.maximum = 48, lowGain.var = 96;
-    for (const char* code : {"ONDS", "ONDM"}) {
+    const char firstEditions[][5] = {"ONDS", "ONDM"};
+    for (const auto& code : firstEditions) {
         Instance instance(Library(), code);
         ASSERT_EQ(instance.createResult, 0) << code;
         EXPECT_EQ(instance.State(0), 1000.0) << code;
@@ -109,7 +110,7 @@ TEST_F(EntryPoints, FirstEditionCreatesWithItsParameters) {
 TEST_F(EntryPoints, InitialDataHoldsTheWorkedWordsAt48k) {
     Running run("RI2M");
     const ProcessSide& side = run.instance.process;
-    const std::uint32_t* c = side.coefs.data();
+    const std::uint32_t* c = side.coefs().data();
     const double fractions[][2] = {{0, 0.9997082591844758},
                                    {1, 0.9999660036240011},
                                    {2, 1},
@@ -136,13 +137,13 @@ TEST_F(EntryPoints, InitialDataHoldsTheWorkedWordsAt48k) {
     }
 
     const DynaraReleaseTables tables = ComputeReleaseTables(48000, 256);
-    const std::uint32_t* t = side.externals[1].data();
+    const std::uint32_t* t = side.externals()[1].data();
     for (int i = 0; i < 256; ++i) {
         ASSERT_EQ(FloatAt(t, i), static_cast<float>(tables.t1[i])) << i;
         ASSERT_EQ(FloatAt(t, 256 + i), static_cast<float>(tables.t2[i])) << i;
     }
 
-    const std::uint32_t* s = side.states.data();
+    const std::uint32_t* s = side.states().data();
     for (int w : {5, 10, 13, 20}) EXPECT_EQ(FloatAt(s, w), 1.0f) << w;
     for (int w : {1, 2, 3, 4, 6, 8, 9, 11, 14, 21}) EXPECT_EQ(FloatAt(s, w), 0.0f) << w;
     EXPECT_EQ(IntAt(s, 7), 0);
@@ -151,7 +152,7 @@ TEST_F(EntryPoints, InitialDataHoldsTheWorkedWordsAt48k) {
     EXPECT_EQ(DoubleAt(s, 16), 1075838976.0);
     EXPECT_EQ(DoubleAt(s, 18), 1075838976.0);
 
-    const std::vector<std::uint32_t>& work = side.externals[0];
+    const std::vector<std::uint32_t>& work = side.externals()[0];
     for (int i = 0; i < 772; ++i) {
         const float expected = i < 64 ? 1.0f : (i <= 128 ? 1048576.0f : 0.0f);
         ASSERT_EQ(FloatAt(work.data(), i), expected) << i;
@@ -180,7 +181,7 @@ TEST_F(EntryPoints, EveryParameterAnswersItsGroupsUpdateBuffer) {
     // The block in force equals the framework's active block after every change.
     std::vector<std::uint32_t> block(25);
     ASSERT_EQ(op().OP_SaveCoefsToBuffer(&in.record, reinterpret_cast<char*>(block.data())), 0);
-    EXPECT_EQ(0, std::memcmp(block.data(), in.process.coefs.data(), 25 * 4));
+    EXPECT_EQ(0, std::memcmp(block.data(), in.process.coefs().data(), 25 * 4));
 
     // No update buffer while processing is inactive or bypassed.
     EXPECT_EQ(op().OP_SetBypass(&in.record, 1), 0);
@@ -226,17 +227,17 @@ TEST_F(EntryPoints, SetupsSwitchSaveAndLoad) {
     const dynara_test::EntryPoints& ops = op();
     OCFourCC code = 0;
     EXPECT_EQ(ops.OP_GetActiveSetupType(&in.record, &code), 0);
-    EXPECT_EQ(code, FourCC("setA"));
-    EXPECT_EQ(ops.OP_SetActiveSetupType(&in.record, FourCC("setB")), 0);
+    EXPECT_EQ(code, OUFourCC("setA"));
+    EXPECT_EQ(ops.OP_SetActiveSetupType(&in.record, OUFourCC("setB")), 0);
     EXPECT_EQ(ops.OP_GetActiveSetupType(&in.record, &code), 0);
-    EXPECT_EQ(code, FourCC("setB"));
-    EXPECT_EQ(ops.OP_SetActiveSetupType(&in.record, FourCC("setC")), 0);
+    EXPECT_EQ(code, OUFourCC("setB"));
+    EXPECT_EQ(ops.OP_SetActiveSetupType(&in.record, OUFourCC("setC")), 0);
     EXPECT_EQ(ops.OP_GetActiveSetupType(&in.record, &code), 0);
-    EXPECT_EQ(code, FourCC("setB"));
+    EXPECT_EQ(code, OUFourCC("setB"));
 
     in.Update(0, 300);  // setup B only
     EXPECT_EQ(in.State(0), 300.0);
-    ops.OP_SetActiveSetupType(&in.record, FourCC("setA"));
+    ops.OP_SetActiveSetupType(&in.record, OUFourCC("setA"));
     EXPECT_EQ(in.State(0), 1000.0);
 
     // A saved setup comes back over a change.
@@ -244,10 +245,10 @@ TEST_F(EntryPoints, SetupsSwitchSaveAndLoad) {
     ASSERT_EQ(ops.OP_GetChunkSize(&in.record, &setupSize, true, 1), 0);
     ASSERT_GT(setupSize, 0u);
     std::vector<char> saved(setupSize);
-    ASSERT_EQ(ops.OP_SaveToBuffer(&in.record, saved.data(), FourCC("setA")), 0);
+    ASSERT_EQ(ops.OP_SaveToBuffer(&in.record, saved.data(), OUFourCC("setA")), 0);
     in.Update(0, 100);
     EXPECT_EQ(in.State(0), 100.0);
-    ASSERT_EQ(ops.OP_LoadFromBuffer(&in.record, reinterpret_cast<long*>(saved.data()), FourCC("setA"),
+    ASSERT_EQ(ops.OP_LoadFromBuffer(&in.record, reinterpret_cast<long*>(saved.data()), OUFourCC("setA"),
                                     static_cast<long>(saved.size())),
               0);
     EXPECT_EQ(in.State(0), 1000.0);
@@ -255,7 +256,7 @@ TEST_F(EntryPoints, SetupsSwitchSaveAndLoad) {
     in.Update(0, 100);
     std::vector<char> damaged = saved;
     damaged.back() ^= 0x5A;
-    EXPECT_NE(ops.OP_LoadFromBuffer(&in.record, reinterpret_cast<long*>(damaged.data()), FourCC("setA"),
+    EXPECT_NE(ops.OP_LoadFromBuffer(&in.record, reinterpret_cast<long*>(damaged.data()), OUFourCC("setA"),
                                     static_cast<long>(damaged.size())),
               0);
     EXPECT_EQ(in.State(0), 100.0);
@@ -276,16 +277,17 @@ TEST_F(EntryPoints, MetersReadTheStateWords) {
     Running run("RI2S");
     Instance& in = run.instance;
     ProcessSide& side = in.process;
-    StoreFloat(0.5, reinterpret_cast<char*>(&side.states[21]));
-    StoreFloat(0.5, reinterpret_cast<char*>(&side.states[5]));
-    StoreFloat(0.25 / 512, reinterpret_cast<char*>(&side.states[20]));  // the gain word carries the term scale 2^-9
+    StoreFloat(0.5, reinterpret_cast<char*>(&side.stateWords()[21]));
+    StoreFloat(0.5, reinterpret_cast<char*>(&side.stateWords()[5]));
+    StoreFloat(0.25 / 512,
+               reinterpret_cast<char*>(&side.stateWords()[20]));  // the gain word carries the term scale 2^-9
     ASSERT_EQ(op().OP_MetersReadFromDSP(&in.record), 0);
     EXPECT_EQ(in.State(15), 899.0);
     // Peaks and the running minimum restart after the reading; the leveler word stays.
-    EXPECT_EQ(FloatAt(side.states.data(), 21), -1.0f);
-    EXPECT_EQ(FloatAt(side.states.data(), 22), -1.0f);
-    EXPECT_EQ(FloatAt(side.states.data(), 20), 1.0f);
-    EXPECT_EQ(FloatAt(side.states.data(), 5), 0.5f);
+    EXPECT_EQ(FloatAt(side.states().data(), 21), -1.0f);
+    EXPECT_EQ(FloatAt(side.states().data(), 22), -1.0f);
+    EXPECT_EQ(FloatAt(side.states().data(), 20), 1.0f);
+    EXPECT_EQ(FloatAt(side.states().data(), 5), 0.5f);
     sSCALE_INFO vu;
     vu.minimum = -60, vu.maximum = 0, vu.var = -96;
     const double peakDb = 20.0 * std::log10(static_cast<double>(0.5f) + 6e-8);
@@ -310,7 +312,7 @@ TEST_F(EntryPoints, FailurePaths) {
     {
         // Without a resource container the framework cannot finish the creation.
         PluginInstance record{};
-        record.componentInfo.subComponentCode = FourCC("RI2S");
+        record.componentInfo.subComponentCode = OUFourCC("RI2S");
         const long result = ops.OP_CreateInstance(&record);
         EXPECT_EQ(result, kOrvantaNoContainer);
         EXPECT_EQ(record.algorithm, nullptr);
@@ -332,7 +334,7 @@ TEST_F(EntryPoints, FailurePaths) {
     EXPECT_EQ(ops.OP_GetQXProcessSize(&run.instance.record, eProcessorDSP56k, eOSLinux, &size), -1);
     EXPECT_EQ(size, 0);
     EXPECT_EQ(ops.OP_SaveStatesToBuffer(&run.instance.record, states.data()), 0);
-    EXPECT_EQ(std::memcmp(states.data() + 4, run.instance.process.states.data() + 1, 21 * 4), 0);
+    EXPECT_EQ(std::memcmp(states.data() + 4, run.instance.process.states().data() + 1, 21 * 4), 0);
     unsigned long chunkSize = 99;
     EXPECT_EQ(ops.OP_GetChunkSize(&run.instance.record, &chunkSize, true, 1000), kOrvantaBadIndex);
 
@@ -398,19 +400,19 @@ TEST_F(EntryPoints, RemainingEntryPointsForward) {
     EXPECT_EQ(ops.OP_SetIOPortStatus(r, 0, 0, 1), 0);
     orMIDI::OrvantaMidiEvent event;
     EXPECT_EQ(ops.OP_ProcessMidi(r, &event), 0);
-    EXPECT_EQ(ops.OP_ReceiveMessage(r, nullptr, FourCC("none")), 0);
+    EXPECT_EQ(ops.OP_ReceiveMessage(r, nullptr, OUFourCC("none")), 0);
     long info = 0;
-    EXPECT_EQ(ops.OP_GetPluginInfo(r, FourCC("apiv"), 0, &info), 0);
+    EXPECT_EQ(ops.OP_GetPluginInfo(r, OUFourCC("apiv"), 0, &info), 0);
     EXPECT_EQ(info, 314);
     char text[64] = {};
-    EXPECT_EQ(ops.OP_SetPluginInfo(r, FourCC("strg"), 0, sizeof text, text), 0);
+    EXPECT_EQ(ops.OP_SetPluginInfo(r, OUFourCC("strg"), 0, sizeof text, text), 0);
     EXPECT_STREQ(text, "https://www.example.com");
 
     // A new rate resizes the blocks: 96000 Hz looks ahead 128 samples.
     in.process.deliveries.clear();
     EXPECT_EQ(ops.OP_ChangeSampleRate(r, 96000), 0);
-    EXPECT_EQ(IntAt(in.process.coefs.data(), 20), 128);
-    EXPECT_EQ(IntAt(in.process.coefs.data(), 5), 513);
+    EXPECT_EQ(IntAt(in.process.coefs().data(), 20), 128);
+    EXPECT_EQ(IntAt(in.process.coefs().data(), 5), 513);
 }
 
 }  // namespace

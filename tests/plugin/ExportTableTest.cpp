@@ -1,5 +1,6 @@
 // The plug-in library's dynamic interface, member by member: every export is listed in the table
-// (DynaraExports.txt) and every name of the table is exported.
+// (DynaraExports.txt) and every name of the table is exported; the entry points the table names
+// are the library's entry-point list, in its order.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,6 +28,16 @@ ExportTable ReadTable(const std::string& path) {
         if (!table.names.insert(line).second) table.duplicates.push_back(line);
     }
     return table;
+}
+
+// The table's entry points (the plain OP_ names), in the table's order.
+std::vector<std::string> TableEntryPoints(const std::string& path) {
+    std::vector<std::string> names;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("OP_", 0) == 0) names.push_back(line);
+    }
+    return names;
 }
 
 std::string Listing(const std::vector<std::string>& names) {
@@ -73,6 +84,18 @@ TEST(ExportTable, PluginExportsExactlyTheTable) {
     }
     EXPECT_TRUE(missing.empty()) << "listed but not exported:" << Listing(missing);
     EXPECT_TRUE(extra.empty()) << "exported but not listed:" << Listing(extra);
+}
+
+// The host's binding and the tests' tables are made from the list, so an entry point missing from
+// it would be exported but never bound.
+TEST(ExportTable, EntryPointListIsTheTablesEntryPoints) {
+    const std::vector<std::string> listed = {
+#define DYNARA_ENTRY(name) #name,
+#include "DynaraEntryPointList.h"
+#undef DYNARA_ENTRY
+    };
+    EXPECT_EQ(listed.size(), 65u);
+    EXPECT_EQ(TableEntryPoints(DYNARA_EXPORT_TABLE), listed);
 }
 
 }  // namespace

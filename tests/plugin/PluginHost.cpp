@@ -6,13 +6,6 @@
 
 namespace dynara_test {
 
-std::uint32_t FourCC(const char* code) {
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
-}
-
 ReceivedChain CopyChain(const BUFFER_HEADER* chain, long wordSize) {
     ReceivedChain copy;
     for (const BUFFER_HEADER* b = chain; b != nullptr; b = b->next) {
@@ -27,36 +20,11 @@ ReceivedChain CopyChain(const BUFFER_HEADER* chain, long wordSize) {
     return copy;
 }
 
-bool ProcessSide::Apply(const BUFFER_HEADER* chain) {
-    const long wordSize = code.wordSize;
-    // Check the whole chain first, so that a refused chain changes nothing.
-    for (const BUFFER_HEADER* b = chain; b != nullptr; b = b->next) {
-        std::vector<std::uint32_t>* target = nullptr;
-        long first = 0;
-        if (b->type == 0) {
-            target = &states;
-            first = b->startPosition;
-        } else if (b->type == 1) {
-            target = &coefs;
-            first = b->startPosition;
-        } else if ((b->type == 100 || b->type == 500) && b->startPosition >= 0 &&
-                   static_cast<size_t>(b->startPosition) < externals.size()) {
-            target = &externals[static_cast<size_t>(b->startPosition)];
-        }
-        if (target == nullptr || first < 0 || b->wordCount < 0 ||
-            static_cast<size_t>((first + b->wordCount) * wordSize) > target->size() * 4) {
-            return false;
-        }
-    }
-    for (const BUFFER_HEADER* b = chain; b != nullptr; b = b->next) {
-        std::vector<std::uint32_t>& target =
-            b->type == 0 ? states : (b->type == 1 ? coefs : externals[static_cast<size_t>(b->startPosition)]);
-        const long first = (b->type == 0 || b->type == 1) ? b->startPosition : 0;
-        std::memcpy(reinterpret_cast<char*>(target.data()) + first * wordSize, b->data,
-                    static_cast<size_t>(b->wordCount * wordSize));
-    }
-    deliveries.push_back(CopyChain(chain, wordSize));
-    return true;
+long ProcessSide::Apply(const BUFFER_HEADER* chain) {
+    if (!memory) return kOrvantaExecNoProcessCode;
+    const long result = memory->apply(chain);
+    if (result == kOrvantaExecOK) deliveries.push_back(CopyChain(chain, code.wordSize));
+    return result;
 }
 
 long ProcessSideCallBack(long selector, long refCon, void* a, void* b, void*) {
@@ -71,32 +39,28 @@ long ProcessSideCallBack(long selector, long refCon, void* a, void* b, void*) {
             side->code.image = nullptr;
             side->code.functionName = nullptr;
             side->resourceType = code->resourceType;
-            const size_t wordsPer = static_cast<size_t>(code->wordSize + 3) / 4;
-            side->coefs.assign(static_cast<size_t>(code->coefsNum) * wordsPer, 0);
-            side->states.assign(static_cast<size_t>(code->statesNum) * wordsPer, 0);
-            side->externals.clear();
-            for (int i = 0; i < code->externalCount; ++i) {
-                // 'LMEM' words are long words: room for two per requested word.
-                side->externals.emplace_back(2 * code->externals[i].sizeInWords * wordsPer, 0);
-            }
+            dynara::host::ProcessMemoryLayout layout;
+            layout.wordSize = code->wordSize;
+            layout.coefsNum = code->coefsNum;
+            layout.statesNum = code->statesNum;
+            layout.externals.assign(code->externals, code->externals + code->externalCount);
+            side->memory = std::make_unique<dynara::host::ProcessMemory>(layout);
             side->loaded = true;
             return kOrvantaExecOK;
         }
         case kOrvantaExecDeliverBuffers:
             if (!side->loaded) return kOrvantaExecNoProcessCode;
-            return side->Apply(static_cast<const BUFFER_HEADER*>(a)) ? kOrvantaExecOK : kOrvantaExecBadBuffer;
+            return side->Apply(static_cast<const BUFFER_HEADER*>(a));
         case kOrvantaExecReadStateWords: {
             if (!side->loaded) return kOrvantaExecNoProcessCode;
             auto* requests = static_cast<OrvantaExecWordRequest*>(a);
             const auto count = reinterpret_cast<std::intptr_t>(b);
             for (std::intptr_t i = 0; i < count; ++i) {
                 OrvantaExecWordRequest& r = requests[i];
-                if (r.wordIndex < 0 || static_cast<size_t>(r.wordIndex) >= side->states.size()) {
+                if (!side->memory->exchangeStateWord(r.wordIndex, r.reset != 0, r.resetWord, r.value)) {
                     return kOrvantaExecBadBuffer;
                 }
                 side->wordsRead.push_back(r.wordIndex);
-                r.value = side->states[static_cast<size_t>(r.wordIndex)];
-                if (r.reset != 0) side->states[static_cast<size_t>(r.wordIndex)] = r.resetWord;
             }
             return kOrvantaExecOK;
         }
@@ -118,19 +82,15 @@ PluginLibrary::PluginLibrary() {
         error_ = dlerror();
         return;
     }
-#define DYNARA_ENTRY(name)                                                            \
-    entries_.name = reinterpret_cast<decltype(entries_.name)>(dlsym(handle_, #name)); \
-    if (entries_.name == nullptr) missing_.push_back(#name);
-#include "EntryPointList.h"
-#undef DYNARA_ENTRY
+    entries_.bind(handle_, missing_);
 }
 
 PluginLibrary::~PluginLibrary() {
     if (handle_ != nullptr) dlclose(handle_);
 }
 
-Instance::Instance(const PluginLibrary& lib, const char* subComponent) : library(lib) {
-    record.componentInfo.subComponentCode = FourCC(subComponent);
+Instance::Instance(const PluginLibrary& lib, const char (&subComponent)[5]) : library(lib) {
+    record.componentInfo.subComponentCode = OUFourCC(subComponent);
     record.componentInfo.hostKind = OrvantaComponentInfo::eHostNative;
     record.pluginModuleRef = library.handle();
     createResult = library.op().OP_CreateInstance(&record);

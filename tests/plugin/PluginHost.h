@@ -1,25 +1,22 @@
 // A small host for the plug-in library, as the host shell drives it: loads Dynara by path, reaches
-// every entry point through its exported symbol, keeps the instance records, and plays the side
-// that runs the process code behind the execution callback (process memory per instance, buffer
-// chains applied into it, meter words read and reset).
+// every entry point through its exported symbol (the host's own binding), keeps the instance
+// records, and plays the side that runs the process code behind the execution callback: the
+// host's process memory per instance, with every command and buffer chain it receives recorded.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "DynaraEditorEntryPoints.h"
-#include "DynaraEntryPoints.h"
 #include "OrvantaExecCallback.h"
+#include "PluginEntryPoints.h"
+#include "ProcessMemory.h"
 
 namespace dynara_test {
 
 // The entry points, bound by name from the loaded library.
-struct EntryPoints {
-#define DYNARA_ENTRY(name) decltype(&::name) name = nullptr;
-#include "EntryPointList.h"
-#undef DYNARA_ENTRY
-};
+using EntryPoints = dynara::host::PluginEntryPoints;
 
 // One buffer of a chain, as the process code's side received it.
 struct ReceivedBuffer {
@@ -31,24 +28,29 @@ struct ReceivedBuffer {
 using ReceivedChain = std::vector<ReceivedBuffer>;
 ReceivedChain CopyChain(const BUFFER_HEADER* chain, long wordSize);
 
-// The process memory of one instance and what the framework told it.
+// The process memory of one instance (the host's, made when the code is loaded and kept after
+// its release so that tests can look at the last words) and what the framework told it.
 struct ProcessSide {
     bool loaded = false;
     std::vector<unsigned char> image;
     std::uint32_t resourceType = 0;
     std::string functionName;
     OrvantaExecProcessCode code{};
-    std::vector<std::uint32_t> coefs;
-    std::vector<std::uint32_t> states;
-    std::vector<std::vector<std::uint32_t>> externals;
+    std::unique_ptr<dynara::host::ProcessMemory> memory;
     std::vector<ReceivedChain> deliveries;
     std::vector<std::int32_t> wordsRead;
     bool muted = false;
     bool released = false;
 
-    // Copies a chain into the memory, as kOrvantaExecDeliverBuffers asks; false when a buffer
-    // does not fit.
-    bool Apply(const BUFFER_HEADER* chain);
+    // The memory's words; a test may plant state words before the framework reads them.
+    const std::vector<std::uint32_t>& coefs() const { return memory->coefWords(); }
+    const std::vector<std::uint32_t>& states() const { return memory->stateWords(); }
+    std::uint32_t* stateWords() { return memory->states()->words; }
+    const std::vector<std::vector<std::uint32_t>>& externals() const { return memory->externalData(); }
+
+    // Applies a chain as kOrvantaExecDeliverBuffers asks and records it when it is taken;
+    // returns the memory's OrvantaExecResult.
+    long Apply(const BUFFER_HEADER* chain);
 };
 
 long ProcessSideCallBack(long selector, long refCon, void* a, void* b, void* c);
@@ -64,18 +66,19 @@ public:
     const std::string& error() const { return error_; }
     void* handle() const { return handle_; }
     const EntryPoints& op() const { return entries_; }
-    const std::vector<std::string>& missing() const { return missing_; }
+    // The first entry point the library lacks; empty when it has them all.
+    const std::string& missing() const { return missing_; }
 
 private:
     void* handle_ = nullptr;
     EntryPoints entries_;
-    std::vector<std::string> missing_;
+    std::string missing_;
     std::string error_;
 };
 
 // An instance record with its process side, created on construction.
 struct Instance {
-    Instance(const PluginLibrary& library, const char* subComponent);
+    Instance(const PluginLibrary& library, const char (&subComponent)[5]);
     ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
@@ -91,7 +94,5 @@ struct Instance {
     ProcessSide process;
     long createResult = 0;
 };
-
-std::uint32_t FourCC(const char* code);
 
 }  // namespace dynara_test

@@ -107,7 +107,7 @@ const ImageCase kImages[] = {
 };
 
 struct InstanceCase {
-    const char* code;
+    char code[5];
     long rate;
     int channels;
 };
@@ -130,7 +130,7 @@ TEST(ProcessCodeEndToEnd, EveryCarriedImageMatchesTheStandAloneLibrary) {
         instance.Update(9, 500);                                         // low-level gain
         instance.Update(7, 900);                                         // output gain
         const ProcessSide& side = instance.process;
-        const Memory start{side.coefs, side.states, side.externals[0], side.externals[1]};
+        const Memory start{side.coefs(), side.states(), side.externals()[0], side.externals()[1]};
         const std::vector<float> input = Programme(9000, c.channels);
         const std::vector<int> blocks = {512, 1, 63, 64, 65, 1000, 7};
 

@@ -1,5 +1,9 @@
-// Every entry point of the plug-in library (the instance lifecycle and the algorithm, then the
-// editor, its window and its input), for tables over all of them.
+// Every entry point of the plug-in library, by name: the instance lifecycle and the algorithm
+// (DynaraEntryPoints.h), then the editor, its window and its input (DynaraEditorEntryPoints.h).
+// The host's binding and the tests' tables are made from this list: define DYNARA_ENTRY(name),
+// include the file, undefine the macro. A new entry point is declared in its header, listed here
+// and named in tests/plugin/DynaraExports.txt; the tests check that the three agree.
+// No include guard: the file is meant to be included once per table.
 DYNARA_ENTRY(OP_CreateInstance)
 DYNARA_ENTRY(OP_DeleteInstance)
 DYNARA_ENTRY(OP_InitAlgToHardware)
