@@ -3,9 +3,10 @@
 // Each benchmark runs one instance on program-like audio (a tone under a moving envelope with
 // noise and loud bursts), block after block, as a host would.
 #include "DynaraInstructionSet.h"
-#include "DynaraKernelFixture.h"
+#include "DynaraKernelLibrary.h"
+#include "DynaraProcessBlocks.h"
 #include "DynaraPlainChain.h"
-#include "ProgramAudio.h"
+#include "KernelSignals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,8 +70,8 @@ void runBlocks(benchmark::State& state, const Target& target, Path path, bool pl
     const std::int32_t channels = path == Path::stereoTwoChannels ? 2 : 1;
     Instance instance(stereo);
     constexpr std::size_t audioLength = 1u << 17;
-    const std::vector<float> left = DynaraBench::programAudio(audioLength, 0.0);
-    const std::vector<float> right = DynaraBench::programAudio(audioLength, 1.3);
+    const std::vector<float> left = KernelSignals::benchmarkAudio(audioLength, 0.0);
+    const std::vector<float> right = KernelSignals::benchmarkAudio(audioLength, 1.3);
     std::vector<float> outLeft(static_cast<std::size_t>(blockSize));
     std::vector<float> outRight(static_cast<std::size_t>(blockSize));
     std::size_t position = 0;

@@ -16,8 +16,7 @@
 #   DYNARA_WINDOWS_DLL_<TYPE>  (DYNARA_WINDOWS_DLL_XWGN, ...)  the path of the DLL of one resource
 #   DYNARA_WINDOWS_KERNEL_DLLS  all five paths
 #   dynara_add_windows_resource_check(<library>)
-#       a test that the XW resources inside <library> are, byte for byte, these DLLs (once per
-#       library, however often it is asked for)
+#       a test that the XW resources inside <library> are, byte for byte, these DLLs
 #
 # Every variable is also in the cache, so that folders added after the including one see it.
 include_guard(GLOBAL)
@@ -73,17 +72,6 @@ function(dynara_add_windows_resource_check library)
   # Called from any folder: the paths come from this file's place, not from the including folder.
   get_filename_component(windows_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../windows ABSOLUTE)
   get_filename_component(framework_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../framework ABSOLUTE)
-  if(NOT TARGET GTest::gtest_main)
-    find_package(GTest REQUIRED)
-  endif()
-  include(GoogleTest)
-  set(test dynara-windows-resource-check-${library})
-  if(TARGET ${test})
-    return()
-  endif()
-  add_executable(${test} ${windows_dir}/resource-check/WindowsResourceCheckTest.cpp)
-  target_include_directories(${test} PRIVATE ${framework_dir})
-  target_link_libraries(${test} PRIVATE GTest::gtest_main)
   set(pairs "")
   foreach(entry IN LISTS DYNARA_WINDOWS_KERNELS)
     string(REPLACE ":" ";" entry ${entry})
@@ -91,10 +79,9 @@ function(dynara_add_windows_resource_check library)
     list(GET entry 1 type)
     string(APPEND pairs "{\"${type}\", \"${DYNARA_WINDOWS_BINARY_DIR}/bin/${name}.dll\"},")
   endforeach()
-  target_compile_definitions(${test} PRIVATE
-    DYNARA_CHECKED_LIBRARY="$<TARGET_FILE:${library}>"
-    "DYNARA_WINDOWS_KERNEL_FILES=${pairs}")
-  add_dependencies(${test} ${library} dynara_windows_kernels)
-  gtest_discover_tests(${test} DISCOVERY_TIMEOUT 60)
+  dynara_add_gtest(dynara-windows-resource-check-${library}
+    SOURCES ${windows_dir}/resource-check/WindowsResourceCheckTest.cpp
+    INCLUDES ${framework_dir}
+    DEFINITIONS DYNARA_CHECKED_LIBRARY="$<TARGET_FILE:${library}>" "DYNARA_WINDOWS_KERNEL_FILES=${pairs}"
+    DEPENDS ${library} dynara_windows_kernels)
 endfunction()
-

@@ -1,10 +1,10 @@
 // Nanoseconds per frame of x42-plugins' look-ahead limiter "dpl" in stereo, the peer that the
 // process functions are measured against: loaded through lilv, run on the same signal as the
-// process benchmark (ProgramAudio.h) at 48000 Hz, block after block, for each block size.
+// process benchmark (KernelSignals::benchmarkAudio) at 48000 Hz, block after block, for each block size.
 // A 64-bit program of its own, as the LV2 plug-in is 64-bit.
 //
 // Prints one line per block size: "dpl/stereo/block:<n> ns/frame=<value>".
-#include "ProgramAudio.h"
+#include "KernelSignals.h"
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
     const LV2_URID sequenceType = mapUri(nullptr, LV2_ATOM__Sequence);
     const LV2_URID chunkType = mapUri(nullptr, LV2_ATOM__Chunk);
 
-    const std::vector<float> left = DynaraBench::programAudio(audioLength, 0.0);
-    const std::vector<float> right = DynaraBench::programAudio(audioLength, 1.3);
+    const std::vector<float> left = KernelSignals::benchmarkAudio(audioLength, 0.0);
+    const std::vector<float> right = KernelSignals::benchmarkAudio(audioLength, 1.3);
     lilv_instance_activate(instance);
     for (const std::uint32_t blockSize : {64u, 512u, 4096u}) {
         std::vector<float> outLeft(blockSize), outRight(blockSize);

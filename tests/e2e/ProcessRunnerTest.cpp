@@ -1,6 +1,7 @@
 // The process runner on its own: a stand-alone process-code library handed over as image bytes,
 // with buffer chains made by hand, checked against calling the same library directly.
 #include "BUFFER_HEADER.h"
+#include "DynaraProcessBlocks.h"
 #include "DynaraProcessLayout.h"
 #include "OCFourCC.h"
 #include "ProcessRunner.h"
@@ -25,65 +26,33 @@ std::vector<char> readImage(const std::string& name) {
     return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// A consistent set of blocks at 48000 Hz: look-ahead 64, taps 16 and 33, gain shift 11.
+// The blocks of the worked example at 48000 Hz (look-ahead 64), with the leveler on and the
+// high-level term compressing, so that the gains move.
 struct Blocks {
     int channels;
-    std::vector<std::uint32_t> coefs = std::vector<std::uint32_t>(DynaraCoef::count, 0u);
+    std::vector<std::uint32_t> coefs;
     std::vector<std::uint32_t> states;
     std::vector<std::uint32_t> work;
-    std::vector<std::uint32_t> tables = std::vector<std::uint32_t>(2 * DynaraExternal::releaseTableEntries, 0u);
+    std::vector<std::uint32_t> tables;
 
     explicit Blocks(int channelCount) : channels(channelCount) {
-        using namespace DynaraWords;
-        const int t = 64;
-        const int d1 = 16;
-        const int d2 = 33;
-        const int e = 11;
-        std::uint32_t* c = coefs.data();
-        storeFloat(c, DynaraCoef::envAttack, 0.9997f);
-        storeFloat(c, DynaraCoef::envRelease, 0.99997f);
-        storeFloat(c, DynaraCoef::levelerThreshold, 0.3f);
-        storeFloat(c, DynaraCoef::levelerGainRelease, 0.99999f);
-        storeFloat(c, DynaraCoef::levelerGainAttack, 0.9998f);
-        storeInt(c, DynaraCoef::ringLength, t * (channels == 1 ? 3 : 4) + 1);
-        storeFloat(c, DynaraCoef::kneeA, 0.25f);
-        storeFloat(c, DynaraCoef::gateRelease, 0.9998f);
-        storeFloat(c, DynaraCoef::gateScale, -1.0f);
-        storeFloat(c, DynaraCoef::termAWeight, 0.001953125f);
-        storeFloat(c, DynaraCoef::kneeB, 0.0316f);
-        storeFloat(c, DynaraCoef::termBWeight, 0.0f);
-        storeInt(c, DynaraCoef::lookAheadLog2, 6);
-        storeFloat(c, DynaraCoef::minSmoothDown, 0.99958f);
-        storeFloat(c, DynaraCoef::minSmoothUp, 0.99997f);
-        storeInt(c, DynaraCoef::boxcarLength1, d1);
-        storeInt(c, DynaraCoef::boxcarStep2, d2);
-        storeInt(c, DynaraCoef::releaseIndexScale, 255 * 512);
-        storeInt(c, DynaraCoef::dspBoxcarLength1, d1);
-        storeFloat(c, DynaraCoef::gainQuantScale, std::ldexp(1.0f, -e));
-        storeInt(c, DynaraCoef::lookAhead, t);
-        storeFloat(c, DynaraCoef::outputGainMantissa, 0.5f);
-        storeInt(c, DynaraCoef::outputGainShift, 10);  // G = 512 undoes the term scale 2^-9
-        storeFloat(c, DynaraCoef::ditherAmplitude, std::ldexp(1.0f, -23));
-        storeFloat(c, DynaraCoef::dryMix, 0.0f);
+        const bool stereo = channels != 1;
+        DynaraCoefBlock block = DynaraFixture::coefficients48k(stereo);
+        DynaraFixture::setFloat(block, DynaraCoef::levelerThreshold, 0.3f);
+        DynaraFixture::setFloat(block, DynaraCoef::levelerGainRelease, 0.99999f);
+        DynaraFixture::setFloat(block, DynaraCoef::kneeA, 0.25f);
+        coefs.assign(block.words, block.words + DynaraCoef::count);
+        const DynaraStateBlock initial = DynaraFixture::initialState(12345u, 64);
+        states.assign(initial.words, initial.words + (stereo ? DynaraState::stereoCount : DynaraState::monoCount));
+        work = wordsOf(
+            DynaraFixture::initialRing(64, stereo ? DynaraFixture::stereoRingWords : DynaraFixture::monoRingWords));
+        tables = wordsOf(DynaraFixture::releaseTables(48000.0));
+    }
 
-        states.assign(channels == 1 ? DynaraState::monoCount : DynaraState::stereoCount, 0u);
-        std::uint32_t* s = states.data();
-        storeInt(s, DynaraState::ditherSeed, 12345);
-        for (int word :
-             {DynaraState::levelerGain, DynaraState::smoothedMin, DynaraState::heldGain, DynaraState::minGain}) {
-            storeFloat(s, word, 1.0f);
-        }
-        storeFloat(s, DynaraState::releaseFactor, 0.97938f);
-        const double integrator = static_cast<double>((d1 + d2) * d1) / std::ldexp(1.0, e) * 2147483648.0;
-        storeDouble(s, DynaraState::boxcarOut2, integrator);
-        storeDouble(s, DynaraState::boxcarOut1, integrator);
-
-        work.assign(channels == 1 ? 772 : 1028, 0u);
-        for (int i = 0; i < t; ++i) storeFloat(work.data(), i, 1.0f);
-        for (int i = t; i <= 2 * t; ++i) storeFloat(work.data(), i, std::ldexp(1.0f, 31 - e));
-        for (int i = 0; i < 2 * DynaraExternal::releaseTableEntries; ++i) {
-            storeFloat(tables.data(), i, 0.999f - 0.0001f * static_cast<float>(i % 256));
-        }
+    static std::vector<std::uint32_t> wordsOf(const std::vector<float>& values) {
+        std::vector<std::uint32_t> words(values.size());
+        std::memcpy(words.data(), values.data(), values.size() * sizeof(float));
+        return words;
     }
 };
 
@@ -109,7 +78,8 @@ OrvantaExecProcessCode describe(const std::vector<char>& image, int channels) {
     code.inputs = code.outputs = channels;
     code.sampleRate = 48000;
     code.externalCount = 2;
-    code.externals[0] = {OUFourCC("YMEM"), channels == 1 ? 772u : 1028u, 1u};
+    code.externals[0] = {OUFourCC("YMEM"),
+                         channels == 1 ? DynaraFixture::monoRingWords : DynaraFixture::stereoRingWords, 1u};
     code.externals[1] = {OUFourCC("LMEM"), 256u, 0u};
     return code;
 }

@@ -80,7 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"not a plug-in library", {"--plugin", "notes.wav", "good.wav", "OUT"}, 9, "plug-in"}),
     caseName);
 
-#ifdef DYNARA_PLUGIN_PATH
 INSTANTIATE_TEST_SUITE_P(
     ByThePlugin, RenderRefuses,
     ::testing::Values(
@@ -94,6 +93,5 @@ INSTANTIATE_TEST_SUITE_P(
                  7,
                  "-48.0000001 is outside its range -48 to 0 dB"}),
     caseName);
-#endif
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The dynamic symbol table of every kernel library: the two process functions, plus, in the
 // stand-alone libraries only, the members of the string revision that their version script lists.
-#include "DynaraKernelFixture.h"
+#include "DynaraKernelLibrary.h"
 
 #include <cxxabi.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // call paths that every target is checked on.
 #pragma once
 
-#include "DynaraKernelFixture.h"
+#include "DynaraKernelLibrary.h"
 #include "KernelHarness.h"
 
 #include <gtest/gtest.h>

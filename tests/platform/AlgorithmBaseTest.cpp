@@ -98,13 +98,11 @@ TEST_F(AlgorithmBase, HandsTheRunnerTheProcessCodeAndItsFirstData) {
     EXPECT_EQ(runner.code.externals[0].sizeInWords, 1028u);
     EXPECT_EQ(runner.code.externals[0].cyclic, 1u);
     EXPECT_EQ(runner.code.externals[1].sizeInWords, 512u);  // 256 long words: two tables of floats
-#if ORVANTA_FIXTURE_HAS_IMAGE
     EXPECT_EQ(runner.code.resourceType == OUFourCC("XLGN") || runner.code.resourceType == OUFourCC("XLA4") ||
                   runner.code.resourceType == OUFourCC("XLP4"),
               true);
     EXPECT_EQ(runner.image.size(), static_cast<std::size_t>(algorithm->GetQXProcessSize(eProcessorGeneric, eOSLinux)) *
                                        (runner.code.resourceType == OUFourCC("XLGN") ? 1 : runner.image.size() != 0));
-#endif
     // Coefficients first, then the state buffer and the work buffer.
     ASSERT_EQ(runner.delivered.size(), 3u);
     EXPECT_EQ(runner.delivered[0].type, 1);
@@ -265,13 +263,11 @@ TEST_F(AlgorithmBase, ProcessCodeImagesPerProcessorAndSystem) {
     EXPECT_EQ(algorithm->RetrieveQXProcessCode(eProcessorPM, eOSLinux, none.data()), kOrvantaResourceNotFound);
     EXPECT_EQ(algorithm->RetrieveQXProcessCode(eProcessorGeneric, eOSLinux, nullptr), kOrvantaNullArgument);
     EXPECT_EQ(algorithm->GetQXProcessSize(static_cast<ProcessorType>(77), eOSLinux), 0);
-#if ORVANTA_FIXTURE_HAS_IMAGE
     const long size = algorithm->GetQXProcessSize(eProcessorGeneric, eOSLinux);
     ASSERT_GT(size, 0);
     std::vector<char> image(static_cast<std::size_t>(size));
     EXPECT_EQ(algorithm->RetrieveQXProcessCode(eProcessorGeneric, eOSLinux, image.data()), 0);
     EXPECT_EQ(std::string(image.data() + 1, 3), "ELF");
-#endif
 }
 
 TEST_F(AlgorithmBase, BuffersAreTheFrameworksAndChainsNeverLoop) {

@@ -143,7 +143,6 @@ TEST(FixedStringIsolation, AllLibrariesTogetherKeepTheirOwnCode) {
     expectIsolated(all, RTLD_LOCAL);
 }
 
-#ifdef DYNARA_PLUGIN
 TEST(FixedStringIsolation, ThePlugInLibraryKeepsItsOwnCompare) {
     const Library plugin{DYNARA_PLUGIN, 1, -2, false};
     for (int mode : {RTLD_LOCAL, RTLD_GLOBAL}) {
@@ -151,7 +150,6 @@ TEST(FixedStringIsolation, ThePlugInLibraryKeepsItsOwnCompare) {
         expectIsolated({plugin, processCodeLibraries().front()}, mode);
     }
 }
-#endif
 
 // The digit table and the not-found constant are exported as data by every library.
 TEST(FixedStringIsolation, DigitTablesAndNotFoundConstantsAreExported) {

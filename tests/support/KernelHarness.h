@@ -3,9 +3,11 @@
 // plain reading of the chain.
 #pragma once
 
-#include "DynaraKernelFixture.h"
+#include "DynaraKernelLibrary.h"
+#include "DynaraProcessBlocks.h"
 #include "DynaraPlainChain.h"
 #include "DynaraProcessLayout.h"
+#include "GuardWords.h"
 
 #include <cstdint>
 #include <cstring>
@@ -18,8 +20,8 @@ enum class Path { mono, stereoOneChannel, stereoTwoChannels };
 inline bool stereoLayout(Path path) { return path != Path::mono; }
 inline std::int32_t channelsOf(Path path) { return path == Path::stereoTwoChannels ? 2 : 1; }
 
-inline constexpr std::uint32_t guardWord = 0x7fc0dead;  // a NaN nobody writes
-inline constexpr std::size_t guardWords = 8;
+using GuardWords::guardWord;
+using GuardWords::guardWords;
 
 inline std::uint32_t bitsOf(float value) {
     std::uint32_t bits;

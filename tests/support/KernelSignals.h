@@ -1,7 +1,8 @@
-// Input signals for the process-code tests: program-like audio and hostile sample values.
+// Input signals for process calls: program-like audio and hostile sample values.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -47,6 +48,39 @@ inline std::vector<float> programAudio(std::size_t length, std::uint32_t seed) {
         audio[i] = static_cast<float>(value);
     }
     return audio;
+}
+
+// The signal every process benchmark runs (the peer limiter's 64-bit one too): a long stretch of
+// program-like audio at 48000 Hz, a tone under a slowly moving envelope with hiss and a loud burst
+// now and then; the phase offset tells the channels apart.
+inline std::vector<float> benchmarkAudio(std::size_t length, double phaseOffset) {
+    std::vector<float> audio(length);
+    std::uint32_t noise = 12345u;
+    for (std::size_t i = 0; i < length; ++i) {
+        const double time = static_cast<double>(i) / 48000.0;
+        const double envelope = 0.25 + 0.2 * std::sin(2.0 * 3.141592653589793 * 0.7 * time + phaseOffset);
+        noise = noise * 1664525u + 1013904223u;
+        const double hiss = (static_cast<double>(noise >> 8) / 16777216.0 - 0.5) * 0.02;
+        double value = envelope * std::sin(2.0 * 3.141592653589793 * 220.0 * time + phaseOffset) + hiss;
+        if ((i / 4800) % 7 == 3) value *= 3.5;  // a loud burst now and then
+        audio[i] = static_cast<float>(value);
+    }
+    return audio;
+}
+
+// One sample of channel 0 or 1 at frame n of phrases of 97 samples, each a tone with noise at one
+// of six levels from silence to above full scale: every level within 582 samples, for short runs
+// of calls.
+inline float phrasedMusicSample(int channel, long n) {
+    const double time = static_cast<double>(n) / 48000.0;
+    const long phrase = (n / 97) % 6;
+    static const double levels[6] = {0.9, 0.05, 0.0, 0.4, 1.6, 0.003};
+    std::uint32_t noise = static_cast<std::uint32_t>(n) * 2654435761u + static_cast<std::uint32_t>(channel) * 40503u;
+    noise ^= noise >> 13;
+    const double hiss = (static_cast<double>(noise % 2001) - 1000.0) / 1000.0;
+    const double tone = std::sin(2.0 * 3.141592653589793 * (220.0 + 110.0 * channel) * time) +
+                        0.3 * std::sin(2.0 * 3.141592653589793 * 3130.0 * time);
+    return static_cast<float>(levels[phrase] * (0.8 * tone + 0.2 * hiss));
 }
 
 inline std::vector<float> signal(Kind kind, std::size_t length, std::uint32_t seed, std::size_t lookAhead) {
