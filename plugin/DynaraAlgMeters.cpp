@@ -30,8 +30,8 @@ constexpr MeterReset kMeterResets[] = {
 // A reading beyond the scale takes the scale's end. Past the end where the scale's power law
 // has no value (above 0 dB for the output and energy meters) the state is not a number, which
 // the clamp would let through; it is the top there and the bottom on the other side.
-double ClampedState(const sCONTROL_PARAM& param, double db) {
-    double state = param.RealWorldToState(db);
+double ClampedState(const sCONTROL_PARAM& param, double db, DynaraMeterScale& meterScale) {
+    double state = meterScale.RealWorldToState(param, db);
     if (state != state) {
         const sSCALE_INFO& scale = param.scaleInfo;
         const double top = scale.minimum < scale.maximum ? scale.maximum : scale.minimum;
@@ -136,8 +136,8 @@ long cDynara_ALG::UpdateOutputMeter(unsigned long index) {
     if (released > 0.99999) {
         param.currentImage = 1;
     }
-    const double db = 20.0 * std::log10(released);
-    param.value[s] = ClampedState(param, db);
+    const double db = meterRecall.outputDb[slot]({released}, [&] { return 20.0 * std::log10(released); });
+    param.value[s] = ClampedState(param, db, meterRecall.outputScale[slot]);
     if (!(db < param.value[s + 2])) {
         param.value[s + 2] = db;
     }
@@ -162,10 +162,10 @@ long cDynara_ALG::UpdateAttenuationMeter() {
     double x = v * gainCorrection * setupBlock[s][DynaraSetupEntry::termScaleInverse];
     if (IsNative()) {
         constexpr int slot = DynaraMeterSlot::attenuation;
-        x = SmoothRisingMeterValue(x, meterLevel[slot], &meterTime[slot]);
+        x = SmoothRisingMeterValue(x, meterLevel[slot], &meterTime[slot], &meterRecall.riseFactors);
         meterLevel[slot] = x;
     }
-    const DynaraAttenuationReading reading = DynaraAttenuationMeter(x);
+    const DynaraAttenuationReading reading = meterRecall.attenuation({x}, [&] { return DynaraAttenuationMeter(x); });
     param.value[s] = static_cast<double>(reading.state);
     const double db = 20.0 * reading.log10Gain;
     if (param.value[s + 2] > db) {
@@ -182,7 +182,8 @@ long cDynara_ALG::UpdateLevelerMeter() {
         param.value[s] = 0.0;
         return 0;
     }
-    const DynaraLevelerReading reading = DynaraLevelerMeter(ReadVU(DynaraMeterChannel::levelerGain, 0, 0.0));
+    const double v = ReadVU(DynaraMeterChannel::levelerGain, 0, 0.0);
+    const DynaraLevelerReading reading = meterRecall.leveler({v}, [&] { return DynaraLevelerMeter(v); });
     if (reading.db < param.value[s + 2]) {
         param.value[s + 2] = reading.db;
     }
@@ -207,8 +208,8 @@ long cDynara_ALG::UpdateEnergyAndLevelMeters() {
     meterLevel[slot] = b;
 
     sCONTROL_PARAM& energy = Param(PARAM_ENERGY);
-    const double energyDb = 20.0 * std::log10(b);
-    energy.value[s] = ClampedState(energy, energyDb);
+    const double energyDb = meterRecall.energyDb({b}, [&] { return 20.0 * std::log10(b); });
+    energy.value[s] = ClampedState(energy, energyDb, meterRecall.energyScale);
     if (!(energyDb < energy.value[s + 2])) {
         energy.value[s + 2] = energyDb;
     }
@@ -216,8 +217,10 @@ long cDynara_ALG::UpdateEnergyAndLevelMeters() {
     using namespace DynaraSetupEntry;
     const double* row = setupBlock[s];
     sCONTROL_PARAM& high = Param(PARAM_HL_VU);
-    const double highDb = DynaraHighLevelGainDb(row[highKnee], row[highThreshold], b);
-    high.value[s] = ClampedState(high, highDb);
+    const double highDb = meterRecall.highDb({row[highKnee], row[highThreshold], b}, [&] {
+        return DynaraHighLevelGainDb(row[highKnee], row[highThreshold], b);
+    });
+    high.value[s] = ClampedState(high, highDb, meterRecall.highScale);
     if (row[highThreshold] == 1.0) {
         high.value[s + 2] = 0.0;
     } else if (highDb < high.value[s + 2]) {
@@ -227,8 +230,10 @@ long cDynara_ALG::UpdateEnergyAndLevelMeters() {
 
     const bool lowOn = secondEdition || SwitchOn(PARAM_LOWTHRESH_ON);
     sCONTROL_PARAM& low = Param(PARAM_LL_VU);
-    const double lowDb = DynaraLowLevelBoostDb(lowOn, row[lowKnee], row[lowWeight], row[termScaleInverse], b);
-    low.value[s] = ClampedState(low, lowDb);
+    const double lowDb = meterRecall.lowDb(
+        {lowOn ? 1.0 : 0.0, row[lowKnee], row[lowWeight], row[termScaleInverse], b},
+        [&] { return DynaraLowLevelBoostDb(lowOn, row[lowKnee], row[lowWeight], row[termScaleInverse], b); });
+    low.value[s] = ClampedState(low, lowDb, meterRecall.lowScale);
     if (!(lowDb < low.value[s + 2])) {
         low.value[s + 2] = lowDb;
     }

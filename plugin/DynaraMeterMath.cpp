@@ -2,14 +2,29 @@
 
 #include <cmath>
 
-double SmoothRisingMeterValueAt(double x, double previous, double* tickMemory, double now) {
+double DynaraRiseFactors::operator()(double elapsed) {
+    if (elapsed >= 0.0 && elapsed < kKept) {
+        const int n = static_cast<int>(elapsed);
+        if (n == elapsed) {
+            const std::uint64_t bit = std::uint64_t{1} << (n % 64);
+            if ((known_[n / 64] & bit) == 0) {
+                factors_[n] = std::pow(0.95, elapsed);
+                known_[n / 64] |= bit;
+            }
+            return factors_[n];
+        }
+    }
+    return std::pow(0.95, elapsed);
+}
+
+double SmoothRisingMeterValueAt(double x, double previous, double* tickMemory, double now, DynaraRiseFactors* factors) {
     // The tick counter is 32 bits wide: across its wrap the elapsed time is the difference
     // modulo 2^32, never negative (a negative one would raise 0.95 to a negative power).
     double elapsed = now - *tickMemory;
     if (elapsed < 0.0) {
         elapsed += 4294967296.0;
     }
-    const double f = std::pow(0.95, elapsed);
+    const double f = factors != nullptr ? (*factors)(elapsed) : std::pow(0.95, elapsed);
     *tickMemory = now;
     return x > previous ? x + f * (previous - x) : x;
 }

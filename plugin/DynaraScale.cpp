@@ -13,11 +13,17 @@ double PowerTerm(double y, const sSCALE_INFO& scale) {
 }
 }  // namespace
 
+DynaraScaleEnds DynaraScaleEndsOf(const sSCALE_INFO& scale) {
+    return {1.0 - PowerTerm(scale.minimum, scale), 1.0 - PowerTerm(scale.maximum, scale)};
+}
+
+double DynaraScaleStateBetween(double x, const sSCALE_INFO& scale, const DynaraScaleEnds& ends) {
+    const double a = 1.0 - PowerTerm(x, scale);
+    return ((a - ends.bottom) / (ends.top - ends.bottom)) * 1000.0;
+}
+
 double DynaraScaleRealWorldToState(double x, sSCALE_INFO* scale) {
-    const double a = 1.0 - PowerTerm(x, *scale);
-    const double b = 1.0 - PowerTerm(scale->minimum, *scale);
-    const double d = 1.0 - PowerTerm(scale->maximum, *scale);
-    return ((a - b) / (d - b)) * 1000.0;
+    return DynaraScaleStateBetween(x, *scale, DynaraScaleEndsOf(*scale));
 }
 
 double DynaraScaleStateToRealWorld(double state, sSCALE_INFO* scale) {

@@ -9,6 +9,7 @@
 #include "DynaraAlgConstants.h"
 #include "DynaraBlockSizes.h"
 #include "DynaraDynamicsCoefs.h"
+#include "DynaraMeterRecall.h"
 #include "DynaraSwitch.h"
 #include "DynaraWordList.h"
 #include "cALGORITHM.h"
@@ -67,6 +68,7 @@ protected:
     double meterTime[DynaraMeterSlot::count] = {};
     double vuFloor = 0.0;
     bool secondEdition = false;
+    DynaraMeterRecall meterRecall;
 
 private:
     DynaraWordConverters Converters() const;

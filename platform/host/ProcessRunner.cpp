@@ -90,10 +90,15 @@ long ProcessRunner::loadProcessCode(const OrvantaExecProcessCode& code) {
     }
     module_ = std::move(module);
     memory_ = std::move(memory);
+    function_ = module_->function();
+    coefs_ = memory_->coefs();
+    states_ = memory_->states();
+    externals_ = memory_->externals();
     inputs_ = code.inputs;
     outputs_ = code.outputs;
     layoutChannels_ = layoutChannelsOf(name);
     checkedGeneration_ = ~0ull;
+    checkCoefficients();
     lastError_.clear();
     return kOrvantaExecOK;
 }
@@ -101,7 +106,9 @@ long ProcessRunner::loadProcessCode(const OrvantaExecProcessCode& code) {
 long ProcessRunner::deliverBuffers(const BUFFER_HEADER* chain) {
     std::lock_guard lock(mutex_);
     if (!memory_) return kOrvantaExecNoProcessCode;
-    return memory_->apply(chain);
+    const long result = memory_->apply(chain);
+    checkCoefficients();
+    return result;
 }
 
 long ProcessRunner::readStateWords(OrvantaExecWordRequest* requests, std::intptr_t count) {
@@ -126,6 +133,10 @@ long ProcessRunner::setMute(bool muted) {
 
 long ProcessRunner::releaseProcessCode() {
     std::lock_guard lock(mutex_);
+    function_ = nullptr;
+    coefs_ = nullptr;
+    states_ = nullptr;
+    externals_ = nullptr;
     memory_.reset();
     module_.reset();
     inputs_ = outputs_ = layoutChannels_ = 0;
@@ -151,17 +162,19 @@ bool ProcessRunner::coefficientsFit() const {
     return scale >= 0;
 }
 
+void ProcessRunner::checkCoefficients() {
+    if (checkedGeneration_ == memory_->coefficientGeneration()) return;
+    coefficientsValid_ = coefficientsFit();
+    checkedGeneration_ = memory_->coefficientGeneration();
+}
+
 RunStatus ProcessRunner::process(const float* input, float* output, int frames) {
     std::lock_guard lock(mutex_);
-    if (!module_ || !memory_) return RunStatus::noProcessCode;
+    if (function_ == nullptr) return RunStatus::noProcessCode;
     if (frames < 0 || (frames > 0 && (input == nullptr || output == nullptr))) return RunStatus::badArguments;
     if (muted_) {
         std::fill(output, output + static_cast<std::ptrdiff_t>(frames) * outputs_, 0.0f);
         return RunStatus::ok;
-    }
-    if (checkedGeneration_ != memory_->coefficientGeneration()) {
-        coefficientsValid_ = coefficientsFit();
-        checkedGeneration_ = memory_->coefficientGeneration();
     }
     if (!coefficientsValid_) return RunStatus::badCoefficients;
     ProcessChannelDesc inputs[2]{};
@@ -173,8 +186,7 @@ RunStatus ProcessRunner::process(const float* input, float* output, int frames) 
         outputs[channel].stride = outputs_;
     }
     std::int32_t processed = 0;
-    module_->function()(inputs, inputs_, frames, outputs, 0, &processed, memory_->coefs(), memory_->states(),
-                        memory_->externals());
+    function_(inputs, inputs_, frames, outputs, 0, &processed, coefs_, states_, externals_);
     return RunStatus::ok;
 }
 

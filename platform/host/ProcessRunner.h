@@ -73,17 +73,27 @@ public:
 
 private:
     bool coefficientsFit() const;
+    // Checks the coefficients when a delivery has changed them, so that a block need not.
+    void checkCoefficients();
 
+    // What a block needs, next to the lock it takes, so that a block touches few cache lines: the
+    // bound function and the blocks of the memory it runs on (which stay where they are while the
+    // memory lives), null while nothing is loaded.
     mutable std::mutex mutex_;
-    std::unique_ptr<ProcessCodeModule> module_;
-    std::unique_ptr<ProcessMemory> memory_;
+    DynaraProcessFunction function_ = nullptr;
+    DynaraCoefBlock* coefs_ = nullptr;
+    DynaraStateBlock* states_ = nullptr;
+    const ExternalBufferRef* externals_ = nullptr;
     int inputs_ = 0;
     int outputs_ = 0;
-    int layoutChannels_ = 0;  // channels of the work-buffer layout the bound function uses
     bool muted_ = false;
+    bool coefficientsValid_ = false;
+
+    std::unique_ptr<ProcessCodeModule> module_;
+    std::unique_ptr<ProcessMemory> memory_;
+    int layoutChannels_ = 0;  // channels of the work-buffer layout the bound function uses
     std::optional<std::uint32_t> randomSeed_;
     std::uint64_t checkedGeneration_ = ~0ull;
-    bool coefficientsValid_ = false;
     std::string lastError_;
 };
 

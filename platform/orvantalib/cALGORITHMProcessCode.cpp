@@ -451,12 +451,15 @@ void cALGORITHM::ReadMeters(OCMeterManager::sMeter* meters, unsigned long count,
     // meters): a meter already marked in this pass is not refreshed again, which would clear it.
     for (unsigned long i = 0; i < count; ++i)
         if (sCONTROL_PARAM* param = parameterOf(meters[i])) param->updateFlag = 0;
+    // One reading of the clock stamps the whole refresh: the meters are read together, and the
+    // clock is the dearest call of a refresh after the meter arithmetic.
+    const unsigned long tick = CGeneralSysUtils::GetTickCount();
     for (unsigned long i = 0; i < count; ++i) {
         sCONTROL_PARAM* param = parameterOf(meters[i]);
         if (param == nullptr) continue;
         if (param->updateFlag != 3) UpdateMeterParamSelf(static_cast<unsigned long>(meters[i].parameterIndex));
         meters[i].value = static_cast<float>(param->value[activeSetup] * 0.001);
-        meters[i].tick = CGeneralSysUtils::GetTickCount();
+        meters[i].tick = tick;
     }
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
+#include "DynaraLastResult.h"
 #include "DynaraMeterMath.h"
 #include "DynaraSwitch.h"
 #include "DynaraValueOrder.h"
@@ -88,6 +92,50 @@ TEST(ValueOrder, ClampAndMinimum) {
     EXPECT_TRUE(std::signbit(MinByValue(&zero, &negZero)));  // a tie gives the second value
     EXPECT_TRUE(std::isnan(MinByValue(&zero, &nan)));
     EXPECT_EQ(MinByValue(&nan, &twelve), 12.0);
+}
+
+TEST(MeterMath, KeptRiseFactorsAreThePowersThemselves) {
+    std::vector<double> elapsed;
+    for (int n = 0; n <= 300; ++n) elapsed.push_back(n);  // past the whole numbers that are kept
+    for (double e : {-0.0, 0.5, 49.999999, 255.5, 1e6, 4294967295.0}) elapsed.push_back(e);
+    DynaraRiseFactors factors;
+    for (int pass = 0; pass < 2; ++pass) {  // computed, then kept
+        for (double e : elapsed) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(factors(e)), std::bit_cast<std::uint64_t>(std::pow(0.95, e))) << e;
+        }
+    }
+    // The smoothing gives the same bits with the kept factors as without, across the tick wrap.
+    for (double now : {0.0, 50.0, 51.0, 4294967290.0, 3.0}) {
+        double plainTick = 40.0, keptTick = 40.0;
+        const double plain = SmoothRisingMeterValueAt(0.75, 0.25, &plainTick, now);
+        const double kept = SmoothRisingMeterValueAt(0.75, 0.25, &keptTick, now, &factors);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(plain), std::bit_cast<std::uint64_t>(kept)) << now;
+        EXPECT_EQ(plainTick, keptTick);
+    }
+}
+
+TEST(MeterMath, LastResultIsKeptOnlyForTheSameBits) {
+    DynaraLastResult<double, 2> last;
+    int calls = 0;
+    const auto ask = [&](double a, double b) {
+        return last({a, b}, [&] {
+            ++calls;
+            return a + b;
+        });
+    };
+    EXPECT_EQ(ask(1.0, 2.0), 3.0);
+    EXPECT_EQ(ask(1.0, 2.0), 3.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ask(1.0, 2.5), 3.5);  // either argument counts
+    EXPECT_EQ(calls, 2);
+    // +0 and -0 compare equal but are different arguments; a NaN is the same argument as itself.
+    EXPECT_EQ(std::signbit(ask(-0.0, -0.0)), true);
+    EXPECT_EQ(std::signbit(ask(0.0, -0.0)), false);
+    EXPECT_EQ(calls, 4);
+    const double nan = std::nan("");
+    EXPECT_TRUE(std::isnan(ask(nan, 1.0)));
+    EXPECT_TRUE(std::isnan(ask(nan, 1.0)));
+    EXPECT_EQ(calls, 5);
 }
 
 }  // namespace

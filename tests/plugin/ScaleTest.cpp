@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "DisplayRLSType.h"
+#include "DynaraMeterRecall.h"
 #include "DynaraScale.h"
 
 namespace {
@@ -61,6 +66,44 @@ TEST(DisplayRLSType, WordByTruncatedValue) {
     OCFixedString<3> tiny;
     DisplayRLSType(0, 1, tiny);
     EXPECT_STREQ(tiny.c_str(), "Lou");
+}
+
+// The state of a value on the scale as the scale law reads, every power computed afresh.
+double LiteralState(double x, const sSCALE_INFO& s) {
+    const double k = 0.5959475566150179;
+    const auto term = [&](double y) { return y == 0.0 ? 0.0 : std::pow(y / s.var, k); };
+    return (((1.0 - term(x)) - (1.0 - term(s.minimum))) / ((1.0 - term(s.maximum)) - (1.0 - term(s.minimum)))) * 1000.0;
+}
+
+TEST(DynaraScale, MeterStatesWithKeptEndsAreTheLiteralStates) {
+    sCONTROL_PARAM param;
+    param.realWorldToStateFn = DynaraScaleRealWorldToState;
+    DynaraMeterScale meterScale;
+    const sSCALE_INFO scales[] = {Scale(-48, 0, -96), Scale(-144, 0, -150), Scale(-60, 6, -100), Scale(0, -40, -80)};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  6.0,
+                                  1e-300,
+                                  -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::nan("")};
+    for (double db = -300.0; db <= 12.0; db += 0.37) values.push_back(db);
+    // Scales in turn, each value twice, so that kept ends and kept states are both replaced and reused.
+    for (int round = 0; round < 2; ++round) {
+        for (const sSCALE_INFO& scale : scales) {
+            param.scaleInfo = scale;
+            for (double x : values) {
+                for (int again = 0; again < 2; ++again) {
+                    const double kept = meterScale.RealWorldToState(param, x);
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(kept), std::bit_cast<std::uint64_t>(LiteralState(x, scale)))
+                        << x << " on " << scale.minimum << ".." << scale.maximum;
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(DynaraScaleRealWorldToState(x, &param.scaleInfo)),
+                              std::bit_cast<std::uint64_t>(LiteralState(x, scale)));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
