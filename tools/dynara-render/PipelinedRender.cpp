@@ -121,9 +121,7 @@ public:
 private:
     enum class Stop { inputDone, processFailed, readerStopped, writerStopped };
 
-    float* chunkAt(Batch& batch, std::size_t chunk) const {
-        return batch.samples.data() + chunk * silence_.size();
-    }
+    float* chunkAt(Batch& batch, std::size_t chunk) const { return batch.samples.data() + chunk * silence_.size(); }
 
     void closeAll() {
         for (BatchQueue* queue : {&freshInput_, &readInput_, &freshOutput_, &finishedOutput_}) queue->close();
