@@ -109,9 +109,22 @@ void IntegerQuantiser::convert(const float* samples, std::int16_t* integers, std
     convertTo(samples, integers, count, statistics);
 }
 
+// The loop made for each way of rounding, so that no step asks which it is.
 template <typename Integer>
 void IntegerQuantiser::convertTo(const float* samples, Integer* integers, std::size_t count,
                                  SampleStatistics& statistics) {
+    if (bits_ > 24) {
+        convertWith<Integer, false, true>(samples, integers, count, statistics);
+    } else if (dither_) {
+        convertWith<Integer, true, false>(samples, integers, count, statistics);
+    } else {
+        convertWith<Integer, false, false>(samples, integers, count, statistics);
+    }
+}
+
+template <typename Integer, bool dither, bool wide>
+void IntegerQuantiser::convertWith(const float* samples, Integer* integers, std::size_t count,
+                                   SampleStatistics& statistics) {
     __m128 peak = _mm_set1_ps(statistics.peak);
     std::int64_t beyond = 0;
     const __m128i shift = _mm_cvtsi32_si128(32 - bits_);
@@ -139,9 +152,9 @@ void IntegerQuantiser::convertTo(const float* samples, Integer* integers, std::s
     auto quantise = [&](const float* in) __attribute__((always_inline)) {
         const __m128 values = withoutNaN(_mm_loadu_ps(in));
         peak = _mm_max_ps(peak, magnitude(values));
-        if (bits_ <= 24) {
+        if constexpr (!wide) {
             __m128 scaled = _mm_mul_ps(values, scale);
-            if (dither_) {
+            if constexpr (dither) {
                 // Two uniform values of one step each, [-0.5, 0.5): triangular over [-1, 1).
                 const __m128 first = _mm_cvtepi32_ps(nextRandom(random));
                 const __m128 second = _mm_cvtepi32_ps(nextRandom(random));
@@ -155,16 +168,17 @@ void IntegerQuantiser::convertTo(const float* samples, Integer* integers, std::s
             rounded = _mm_or_si128(_mm_andnot_si128(under, rounded), _mm_and_si128(under, lowestWord));
             beyond += countSet(_mm_castsi128_ps(_mm_or_si128(over, under)));
             return rounded;
+        } else {
+            __m128i halves[2];
+            for (int half = 0; half < 2; ++half) {
+                const __m128 pair = half == 0 ? values : _mm_movehl_ps(values, values);
+                const __m128d scaled = _mm_mul_pd(_mm_cvtps_pd(pair), wideScale);
+                const __m128d outside = _mm_or_pd(_mm_cmpge_pd(scaled, overFrom), _mm_cmplt_pd(scaled, underBelow));
+                beyond += countSet(_mm_castpd_ps(outside)) / 2;
+                halves[half] = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(scaled, lowestValue), highestValue));
+            }
+            return _mm_unpacklo_epi64(halves[0], halves[1]);
         }
-        __m128i halves[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m128 pair = half == 0 ? values : _mm_movehl_ps(values, values);
-            const __m128d scaled = _mm_mul_pd(_mm_cvtps_pd(pair), wideScale);
-            const __m128d outside = _mm_or_pd(_mm_cmpge_pd(scaled, overFrom), _mm_cmplt_pd(scaled, underBelow));
-            beyond += countSet(_mm_castpd_ps(outside)) / 2;
-            halves[half] = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(scaled, lowestValue), highestValue));
-        }
-        return _mm_unpacklo_epi64(halves[0], halves[1]);
     };
     auto step = [&](const float* in, Integer* out) __attribute__((always_inline)) {
         const __m128i words = quantise(in);

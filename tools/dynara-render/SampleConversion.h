@@ -41,6 +41,8 @@ public:
 private:
     template <typename Integer>
     void convertTo(const float* samples, Integer* integers, std::size_t count, SampleStatistics& statistics);
+    template <typename Integer, bool dither, bool wide>
+    void convertWith(const float* samples, Integer* integers, std::size_t count, SampleStatistics& statistics);
 
     int bits_;
     bool dither_;
