@@ -110,8 +110,19 @@ void WholeRender(benchmark::State& state) {
     state.SetLabel(floats ? "float WAV to float" : "16-bit WAV to 16-bit");
 }
 
+// The first programme's length of an input file, as the render reads it.
+AudioData firstProgramme(const std::string& path) {
+    AudioData programme = makeDefaultProgram();
+    std::string error;
+    auto reader = AudioReader::open(path, error);
+    if (!reader || reader->read(programme.samples.data(), programme.frames(), error) != programme.frames())
+        std::exit(1);
+    return programme;
+}
+
 // The plug-in through the host shell as dynara-render drives it (preset "Loud", seed 1, blocks of
-// 512 frames in chunks of whole blocks, meters refreshed as they fall due), in memory.
+// 512 frames in chunks of whole blocks, meters refreshed as they fall due), in memory, on the
+// samples of WholeRender's input (the process code's speed depends on them). Argument as there.
 void ProcessAlone(benchmark::State& state) {
     using namespace dynara::host;
     std::string error;
@@ -124,7 +135,8 @@ void ProcessAlone(benchmark::State& state) {
     }
     constexpr int block = 512;
     constexpr std::int64_t chunk = 48000 / 20 / block * block;
-    const AudioData once = makeDefaultProgram();
+    const bool floats = state.range(0) == 1;
+    const AudioData once = firstProgramme(floats ? inputs().floats : inputs().pcm16);
     const std::int64_t onceFrames = once.frames();
     const auto total = static_cast<std::int64_t>(programmeSeconds * 48000.0);
     std::vector<float> output(static_cast<std::size_t>(chunk * 2));
@@ -144,7 +156,7 @@ void ProcessAlone(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     state.counters["x_realtime"] = programmeSeconds * static_cast<double>(state.iterations()) / seconds;
-    state.SetLabel("the processing of WholeRender alone");
+    state.SetLabel(floats ? "the processing of the float render alone" : "the processing of the 16-bit render alone");
 }
 
 // Argument: the depth; 16 is dithered.
@@ -174,7 +186,7 @@ void ReadIntegers(benchmark::State& state) {
 }
 
 BENCHMARK(WholeRender)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ProcessAlone)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcessAlone)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Quantise)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(ReadIntegers);
 
