@@ -100,21 +100,13 @@ public:
         // Whatever was handed to the writer came before the reading or processing that failed.
         if (writeFailure_.exitCode != exitSuccess) {
             failure = writeFailure_;
-            return false;
+        } else if (stop == Stop::processFailed) {
+            failure = processFailure;
+        } else if (stop != Stop::inputDone) {
+            failure = readFailure_;  // a reader that stops early stops the others with it
+        } else {
+            return true;
         }
-        switch (stop) {
-            case Stop::inputDone:
-                return true;
-            case Stop::processFailed:
-                failure = processFailure;
-                return false;
-            case Stop::readerStopped:
-                failure = readFailure_;
-                return false;
-            case Stop::writerStopped:
-                break;
-        }
-        failure = {exitOutputUnwritable, "the writer stopped"};  // never without a writeFailure_
         return false;
     }
 
