@@ -1,9 +1,12 @@
 // dynara-render from the outside, as a user times it: ten minutes of stereo at 48000 Hz (the
 // built-in programme over and over) rendered file to file, reading, processing, converting and
-// writing included, in seconds of audio per second of wall time. Beside it, the sample
-// conversions on their own.
+// writing included, in seconds of audio per second of wall time. Beside it, the processing of
+// the same ten minutes alone (the most a render can reach, its files being read and written
+// beside the processing) and the sample conversions on their own.
 #include "AudioFile.h"
 #include "DefaultProgram.h"
+#include "HostInstance.h"
+#include "PluginLibrary.h"
 #include "SampleConversion.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +110,55 @@ void WholeRender(benchmark::State& state) {
     state.SetLabel(floats ? "float WAV to float" : "16-bit WAV to 16-bit");
 }
 
+// The first programme's length of an input file, as the render reads it.
+AudioData firstProgramme(const std::string& path) {
+    AudioData programme = makeDefaultProgram();
+    std::string error;
+    auto reader = AudioReader::open(path, error);
+    if (!reader || reader->read(programme.samples.data(), programme.frames(), error) != programme.frames())
+        std::exit(1);
+    return programme;
+}
+
+// The plug-in through the host shell as dynara-render drives it (preset "Loud", seed 1, blocks of
+// 512 frames in chunks of whole blocks, meters refreshed as they fall due), in memory, on the
+// samples of WholeRender's input (the process code's speed depends on them). Argument as there.
+void ProcessAlone(benchmark::State& state) {
+    using namespace dynara::host;
+    std::string error;
+    HostError hostError;
+    const auto library = PluginLibrary::open(DYNARA_PLUGIN_PATH, error);
+    const auto instance = library ? HostInstance::create(*library, OUFourCC("RI2S"), 48000, hostError, 1u) : nullptr;
+    if (!instance || !instance->loadPreset("Loud", hostError)) {
+        state.SkipWithError(("cannot set up the plug-in: " + error + hostError.message).c_str());
+        return;
+    }
+    constexpr int block = 512;
+    constexpr std::int64_t chunk = 48000 / 20 / block * block;
+    const bool floats = state.range(0) == 1;
+    const AudioData once = firstProgramme(floats ? inputs().floats : inputs().pcm16);
+    const std::int64_t onceFrames = once.frames();
+    const auto total = static_cast<std::int64_t>(programmeSeconds * 48000.0);
+    std::vector<float> output(static_cast<std::size_t>(chunk * 2));
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        for (std::int64_t done = 0; done < total;) {
+            const std::int64_t at = done % onceFrames;
+            const std::int64_t count = std::min({chunk, onceFrames - at, total - done});
+            if (!instance->process(once.samples.data() + at * 2, output.data(), count, block, hostError)) {
+                state.SkipWithError(hostError.message.c_str());
+                return;
+            }
+            done += count;
+        }
+        benchmark::DoNotOptimize(output.data());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    state.counters["x_realtime"] = programmeSeconds * static_cast<double>(state.iterations()) / seconds;
+    state.SetLabel(floats ? "the processing of the float render alone" : "the processing of the 16-bit render alone");
+}
+
 // Argument: the depth; 16 is dithered.
 void Quantise(benchmark::State& state) {
     const int bits = static_cast<int>(state.range(0));
@@ -133,6 +186,7 @@ void ReadIntegers(benchmark::State& state) {
 }
 
 BENCHMARK(WholeRender)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcessAlone)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Quantise)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(ReadIntegers);
 

@@ -79,6 +79,32 @@ TEST(SampleConversion, ReadsIntegersAsACastWould) {
     }
 }
 
+// 16-bit files are read and written as 16-bit values: the same samples, the same dither.
+TEST(SampleConversion, SixteenBitValuesAreTheLeftAlignedWordsInSixteenBits) {
+    std::vector<std::int16_t> shorts = {0, 1, -1, INT16_MAX, INT16_MIN, 12345, -12346, 256, 3, -7, 99};
+    std::vector<int> words;
+    for (std::int16_t value : shorts) words.push_back(static_cast<int>(static_cast<std::uint32_t>(value) << 16));
+    std::vector<float> fromShorts(shorts.size());
+    std::vector<float> fromWords(shorts.size());
+    shortsToFloats(shorts.data(), fromShorts.data(), shorts.size());
+    integersToFloats(words.data(), fromWords.data(), words.size());
+    EXPECT_EQ(fromShorts, fromWords);
+
+    const std::vector<float> samples = awkwardSamples(16);
+    for (bool dither : {false, true}) {
+        SCOPED_TRACE(dither);
+        std::vector<int> left(samples.size());
+        std::vector<std::int16_t> narrow(samples.size());
+        SampleStatistics leftStatistics;
+        SampleStatistics narrowStatistics;
+        IntegerQuantiser(16, dither, 5).convert(samples.data(), left.data(), samples.size(), leftStatistics);
+        IntegerQuantiser(16, dither, 5).convert(samples.data(), narrow.data(), samples.size(), narrowStatistics);
+        for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(narrow[i], left[i] >> 16) << i;
+        EXPECT_EQ(narrowStatistics.beyondFullScale, leftStatistics.beyondFullScale);
+        EXPECT_EQ(narrowStatistics.peak, leftStatistics.peak);
+    }
+}
+
 TEST(SampleConversion, FloatStatisticsCountWhatLiesBeyondFullScale) {
     const std::vector<float> samples = {0.5f, -1.0f, 1.0f, 1.0000001f, -2.0f, 0.1f, 1.7f};
     const SampleStatistics statistics = floatStatistics(samples.data(), samples.size());

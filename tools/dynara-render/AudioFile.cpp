@@ -16,6 +16,9 @@ namespace {
 
 SNDFILE* handle(void* file) { return static_cast<SNDFILE*>(file); }
 
+// A few megabytes of output between the starts of writing it out.
+constexpr std::size_t samplesPerWriteback = std::size_t{1} << 21;
+
 bool isStandardStream(const std::string& path) { return path == "-"; }
 
 bool copyAll(int from, int to) {
@@ -186,19 +189,28 @@ AudioReader::~AudioReader() { sf_close(handle(file_)); }
 
 std::int64_t AudioReader::read(float* interleaved, std::int64_t count, std::string& error) {
     const int channels = format_.channels;
-    const bool integers = format_.integerBits() > 0;
-    if (integers) integers_.resize(static_cast<std::size_t>(count * channels));
+    const int bits = format_.integerBits();
+    const auto samples = static_cast<std::size_t>(count * channels);
+    if (bits == 16) {
+        shorts_.resize(samples);
+    } else if (bits > 0) {
+        integers_.resize(samples);
+    }
     // A decoder may hand out fewer frames than asked before its end: ask until it gives none.
     std::int64_t done = 0;
     while (done < count) {
         sf_count_t got = 0;
-        if (integers) {
+        float* at = interleaved + done * channels;
+        if (bits == 16) {
+            // 16-bit samples as they are stored, without a detour through 32 bits.
+            got = sf_readf_short(handle(file_), shorts_.data(), count - done);
+            shortsToFloats(shorts_.data(), at, static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * channels));
+        } else if (bits > 0) {
             // Integers arrive left-aligned in 32 bits; 2^-31 maps them onto the float scale exactly.
             got = sf_readf_int(handle(file_), integers_.data(), count - done);
-            integersToFloats(integers_.data(), interleaved + done * channels,
-                             static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * channels));
+            integersToFloats(integers_.data(), at, static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * channels));
         } else {
-            got = sf_readf_float(handle(file_), interleaved + done * channels, count - done);
+            got = sf_readf_float(handle(file_), at, count - done);
         }
         if (sf_error(handle(file_)) != SF_ERR_NO_ERROR) {
             error = "decoding '" + name_ + "' failed after " + std::to_string(framesRead_ + done) +
@@ -265,8 +277,14 @@ AudioWriter::~AudioWriter() {
 
 bool AudioWriter::write(const float* interleaved, std::int64_t count, std::string& error) {
     const auto samples = static_cast<std::size_t>(count * format_.channels);
+    const int bits = format_.integerBits();
     sf_count_t written = 0;
-    if (format_.integerBits() > 0) {
+    if (bits == 16) {
+        // Written as 16-bit values, which libsndfile stores as they are.
+        shorts_.resize(samples);
+        quantiser_.convert(interleaved, shorts_.data(), samples, statistics_);
+        written = sf_writef_short(handle(file_), shorts_.data(), count);
+    } else if (bits > 0) {
         integers_.resize(samples);
         quantiser_.convert(interleaved, integers_.data(), samples, statistics_);
         written = sf_writef_int(handle(file_), integers_.data(), count);
@@ -277,6 +295,11 @@ bool AudioWriter::write(const float* interleaved, std::int64_t count, std::strin
     if (written != count) {
         error = "writing '" + path_ + "' failed: " + sf_strerror(handle(file_));
         return false;
+    }
+    samplesSinceWriteback_ += samples;
+    if (partial_ && samplesSinceWriteback_ >= samplesPerWriteback) {
+        partial_->startWriteback();
+        samplesSinceWriteback_ = 0;
     }
     return true;
 }

@@ -75,6 +75,7 @@ private:
     std::optional<std::int64_t> declaredFrames_;
     std::int64_t framesRead_ = 0;
     std::vector<int> integers_;
+    std::vector<std::int16_t> shorts_;
 };
 
 struct WriteSettings {
@@ -112,6 +113,8 @@ private:
     IntegerQuantiser quantiser_;
     SampleStatistics statistics_;
     std::vector<int> integers_;
+    std::vector<std::int16_t> shorts_;
+    std::size_t samplesSinceWriteback_ = 0;
 };
 
 // A whole programme written at once (through AudioWriter).

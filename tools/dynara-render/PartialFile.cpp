@@ -130,6 +130,11 @@ PartialFile::~PartialFile() {
     }
 }
 
+void PartialFile::startWriteback() {
+    // Only a hint: a failing write surfaces when the file is closed.
+    if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool PartialFile::commit(std::string& error) {
     if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || ::close(fd_) != 0) {
         error = "cannot write '" + targetPath_ + "': " + std::strerror(errno);

@@ -20,6 +20,10 @@ public:
     PartialFile& operator=(const PartialFile&) = delete;
 
     int descriptor() const { return fd_; }
+    // Starts writing what has been written so far out to the disk, without waiting for it, so
+    // that the commit finds little left to write: replacing a file makes the file system write
+    // the new one out first, which for a long render would otherwise all fall due then.
+    void startWriteback();
     // Closes the file, gives it the permissions the output would have had, and moves it over
     // the output.
     bool commit(std::string& error);

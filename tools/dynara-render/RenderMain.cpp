@@ -7,6 +7,7 @@
 #include "MeterReport.h"
 #include "OutputFormat.h"
 #include "PartialFile.h"
+#include "PipelinedRender.h"
 #include "PluginLibrary.h"
 #include "PluginSettings.h"
 #include "ProgressBar.h"
@@ -77,65 +78,27 @@ std::string decibelText(double linear) {
     return text;
 }
 
-// What stopped a render, with the exit status it gives.
-struct RenderFailure {
-    int exitCode = exitSuccess;
-    std::string message;
-};
-
-// Streams the input through the plug-in into the output a chunk at a time. Aligned with the
-// input when compensating: the first `latency` output frames are the plug-in's delay and are
-// dropped, and as many frames of silence run after the input to bring out its end.
+// Streams the input through the plug-in into the output, the file work on threads of its own.
 bool render(HostInstance& instance, AudioReader& reader, AudioWriter& writer, const RenderOptions& options,
             RenderFailure& failure) {
-    const int channels = reader.format().channels;
     const int rate = reader.format().sampleRate;
-    std::int64_t silenceToRun = options.compensate ? instance.latency() : 0;
-    std::int64_t framesToDrop = silenceToRun;
+    ChunkPlan plan;
     // The file is read and written in whole blocks of about a twentieth of a second; the instance
     // refreshes its meters between blocks as they fall due.
-    const std::int64_t chunk =
-        std::max<std::int64_t>(options.blockSize, rate / 20 / options.blockSize * options.blockSize);
-    std::vector<float> input(static_cast<std::size_t>(chunk * channels));
-    std::vector<float> output(input.size());
+    plan.chunkFrames = std::max<std::int64_t>(options.blockSize, rate / 20 / options.blockSize * options.blockSize);
+    plan.silenceToRun = options.compensate ? instance.latency() : 0;
+    plan.framesToDrop = plan.silenceToRun;
     // A stream of unknown length has no bar to fill.
     const std::int64_t total = reader.declaredFrames().value_or(0);
-    ProgressBar progress(total + silenceToRun, rate, !options.quiet && total > 0);
-    std::int64_t done = 0;
-    bool inputEnded = false;
-    std::string error;
+    ProgressBar progress(total + plan.silenceToRun, rate, !options.quiet && total > 0);
     HostError hostError;
-    while (!inputEnded || silenceToRun > 0) {
-        std::int64_t count = 0;
-        if (!inputEnded) {
-            count = reader.read(input.data(), chunk, error);
-            if (count < 0) {
-                failure = {exitInputUnreadable, error};
-                return false;
-            }
-            inputEnded = count < chunk;
-        }
-        if (inputEnded) {
-            const std::int64_t silence = std::min(chunk - count, silenceToRun);
-            std::fill(input.begin() + static_cast<std::ptrdiff_t>(count * channels),
-                      input.begin() + static_cast<std::ptrdiff_t>((count + silence) * channels), 0.0f);
-            count += silence;
-            silenceToRun -= silence;
-        }
-        if (count == 0) break;
-        if (!instance.process(input.data(), output.data(), count, options.blockSize, hostError)) {
-            failure = {exitPluginFailure, hostError.message};
-            return false;
-        }
-        const std::int64_t dropped = std::min(framesToDrop, count);
-        framesToDrop -= dropped;
-        if (!writer.write(output.data() + dropped * channels, count - dropped, error)) {
-            failure = {exitOutputUnwritable, error};
-            return false;
-        }
-        done += count;
-        progress.update(done);
-    }
+    auto process = [&](const float* input, float* output, std::int64_t frames, RenderFailure& processFailure) {
+        if (instance.process(input, output, frames, options.blockSize, hostError)) return true;
+        processFailure = {exitPluginFailure, hostError.message};
+        return false;
+    };
+    auto wrote = [&progress](std::int64_t done) { progress.update(done); };
+    if (!renderInPipeline(reader, writer, plan, process, wrote, failure)) return false;
     // The readings printed at the end take in the last blocks too.
     if (!instance.refreshMeters(hostError)) {
         failure = {exitPluginFailure, hostError.message};

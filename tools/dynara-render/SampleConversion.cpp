@@ -63,6 +63,20 @@ void integersToFloats(const int* integers, float* samples, std::size_t count) {
     for (; i < count; ++i) samples[i] = static_cast<float>(integers[i]) * 0x1p-31f;
 }
 
+void shortsToFloats(const std::int16_t* integers, float* samples, std::size_t count) {
+    const __m128 step = _mm_set1_ps(0x1p-15f);
+    std::size_t i = 0;
+    for (; i + 2 * lanes <= count; i += 2 * lanes) {
+        const __m128i shorts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(integers + i));
+        // Each 16-bit value into the top half of a 32-bit lane, then down with its sign.
+        const __m128i low = _mm_srai_epi32(_mm_unpacklo_epi16(shorts, shorts), 16);
+        const __m128i high = _mm_srai_epi32(_mm_unpackhi_epi16(shorts, shorts), 16);
+        _mm_storeu_ps(samples + i, _mm_mul_ps(_mm_cvtepi32_ps(low), step));
+        _mm_storeu_ps(samples + i + lanes, _mm_mul_ps(_mm_cvtepi32_ps(high), step));
+    }
+    for (; i < count; ++i) samples[i] = static_cast<float>(integers[i]) * 0x1p-15f;
+}
+
 SampleStatistics floatStatistics(const float* samples, std::size_t count) {
     SampleStatistics statistics;
     __m128 peak = _mm_setzero_ps();
@@ -87,6 +101,30 @@ IntegerQuantiser::IntegerQuantiser(int bits, bool dither, std::uint32_t seed) : 
 }
 
 void IntegerQuantiser::convert(const float* samples, int* integers, std::size_t count, SampleStatistics& statistics) {
+    convertTo(samples, integers, count, statistics);
+}
+
+void IntegerQuantiser::convert(const float* samples, std::int16_t* integers, std::size_t count,
+                               SampleStatistics& statistics) {
+    convertTo(samples, integers, count, statistics);
+}
+
+// The loop made for each way of rounding, so that no step asks which it is.
+template <typename Integer>
+void IntegerQuantiser::convertTo(const float* samples, Integer* integers, std::size_t count,
+                                 SampleStatistics& statistics) {
+    if (bits_ > 24) {
+        convertWith<Integer, false, true>(samples, integers, count, statistics);
+    } else if (dither_) {
+        convertWith<Integer, true, false>(samples, integers, count, statistics);
+    } else {
+        convertWith<Integer, false, false>(samples, integers, count, statistics);
+    }
+}
+
+template <typename Integer, bool dither, bool wide>
+void IntegerQuantiser::convertWith(const float* samples, Integer* integers, std::size_t count,
+                                   SampleStatistics& statistics) {
     __m128 peak = _mm_set1_ps(statistics.peak);
     std::int64_t beyond = 0;
     const __m128i shift = _mm_cvtsi32_si128(32 - bits_);
@@ -110,12 +148,13 @@ void IntegerQuantiser::convert(const float* samples, int* integers, std::size_t 
     const __m128d overFrom = _mm_set1_pd(wideTop - 0.5);
     const __m128d underBelow = _mm_set1_pd(-wideTop - 0.5);
 
-    auto step = [&](const float* in, int* out) __attribute__((always_inline)) {
+    // Four samples rounded and clipped at the file's depth.
+    auto quantise = [&](const float* in) __attribute__((always_inline)) {
         const __m128 values = withoutNaN(_mm_loadu_ps(in));
         peak = _mm_max_ps(peak, magnitude(values));
-        if (bits_ <= 24) {
+        if constexpr (!wide) {
             __m128 scaled = _mm_mul_ps(values, scale);
-            if (dither_) {
+            if constexpr (dither) {
                 // Two uniform values of one step each, [-0.5, 0.5): triangular over [-1, 1).
                 const __m128 first = _mm_cvtepi32_ps(nextRandom(random));
                 const __m128 second = _mm_cvtepi32_ps(nextRandom(random));
@@ -128,19 +167,27 @@ void IntegerQuantiser::convert(const float* samples, int* integers, std::size_t 
             rounded = _mm_or_si128(_mm_andnot_si128(over, rounded), _mm_and_si128(over, highestWord));
             rounded = _mm_or_si128(_mm_andnot_si128(under, rounded), _mm_and_si128(under, lowestWord));
             beyond += countSet(_mm_castsi128_ps(_mm_or_si128(over, under)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_sll_epi32(rounded, shift));
-            return;
+            return rounded;
+        } else {
+            __m128i halves[2];
+            for (int half = 0; half < 2; ++half) {
+                const __m128 pair = half == 0 ? values : _mm_movehl_ps(values, values);
+                const __m128d scaled = _mm_mul_pd(_mm_cvtps_pd(pair), wideScale);
+                const __m128d outside = _mm_or_pd(_mm_cmpge_pd(scaled, overFrom), _mm_cmplt_pd(scaled, underBelow));
+                beyond += countSet(_mm_castpd_ps(outside)) / 2;
+                halves[half] = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(scaled, lowestValue), highestValue));
+            }
+            return _mm_unpacklo_epi64(halves[0], halves[1]);
         }
-        __m128i halves[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m128 pair = half == 0 ? values : _mm_movehl_ps(values, values);
-            const __m128d scaled = _mm_mul_pd(_mm_cvtps_pd(pair), wideScale);
-            const __m128d outside = _mm_or_pd(_mm_cmpge_pd(scaled, overFrom), _mm_cmplt_pd(scaled, underBelow));
-            beyond += countSet(_mm_castpd_ps(outside)) / 2;
-            halves[half] = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(scaled, lowestValue), highestValue));
+    };
+    auto step = [&](const float* in, Integer* out) __attribute__((always_inline)) {
+        const __m128i words = quantise(in);
+        if constexpr (sizeof(Integer) == 2) {
+            // Already within 16 bits: the saturating pack only narrows them.
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(words, words));
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_sll_epi32(words, shift));
         }
-        const __m128i words = _mm_unpacklo_epi64(halves[0], halves[1]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_sll_epi32(words, shift));
     };
     // The last few samples go through the same step padded with silence, so that they are
     // rounded exactly as the others.
@@ -148,10 +195,10 @@ void IntegerQuantiser::convert(const float* samples, int* integers, std::size_t 
     for (; i + lanes <= count; i += lanes) step(samples + i, integers + i);
     if (i < count) {
         float in[lanes] = {};
-        int out[lanes];
+        Integer out[lanes];
         std::memcpy(in, samples + i, (count - i) * sizeof(float));
         step(in, out);
-        std::memcpy(integers + i, out, (count - i) * sizeof(int));
+        std::memcpy(integers + i, out, (count - i) * sizeof(Integer));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes_), random);
     statistics.beyondFullScale += beyond;

@@ -1,5 +1,6 @@
 // The conversions between the render's float samples (1.0 full scale) and the left-aligned 32-bit
-// integers libsndfile reads and writes, four samples at a time. Rounding is to nearest with ties
+// integers libsndfile reads and writes (or, for 16-bit files, its 16-bit integers as they are),
+// four samples at a time. Rounding is to nearest with ties
 // to even, as the processor rounds by default, so a conversion is exact and the same on every
 // run; only the optional dither adds anything.
 #pragma once
@@ -11,6 +12,8 @@ namespace dynara::render {
 
 // n / 2^31 for each integer n, rounded to float as a cast would.
 void integersToFloats(const int* integers, float* samples, std::size_t count);
+// n / 2^15 for each 16-bit integer n: exact, the same floats as their left-aligned 32-bit words give.
+void shortsToFloats(const std::int16_t* integers, float* samples, std::size_t count);
 
 // What the samples written so far held.
 struct SampleStatistics {
@@ -32,8 +35,15 @@ public:
 
     // NaN becomes 0. Adds to `statistics` what these samples held.
     void convert(const float* samples, int* integers, std::size_t count, SampleStatistics& statistics);
+    // For a depth of 16 bits: the same values as the left-aligned words, in 16 bits.
+    void convert(const float* samples, std::int16_t* integers, std::size_t count, SampleStatistics& statistics);
 
 private:
+    template <typename Integer>
+    void convertTo(const float* samples, Integer* integers, std::size_t count, SampleStatistics& statistics);
+    template <typename Integer, bool dither, bool wide>
+    void convertWith(const float* samples, Integer* integers, std::size_t count, SampleStatistics& statistics);
+
     int bits_;
     bool dither_;
     std::uint32_t lanes_[4];  // one xorshift state for each of the four samples in a step
