@@ -1,4 +1,5 @@
 #include "EditorOptions.h"
+#include "OptionWord.h"
 
 #include <cerrno>
 #include <climits>
@@ -89,15 +90,9 @@ bool parseScriptedInput(const std::string& text, ScriptedInput& input, std::stri
 bool parseEditorOptions(int argc, const char* const* argv, EditorOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        std::string name = argument;
-        std::optional<std::string> inlineValue;
-        if (argument.rfind("--", 0) == 0) {
-            const auto equals = argument.find('=');
-            if (equals != std::string::npos) {
-                name = argument.substr(0, equals);
-                inlineValue = argument.substr(equals + 1);
-            }
-        }
+        const tools::OptionWord word = tools::splitOptionWord(argument);
+        const std::string& name = word.name;
+        const std::optional<std::string>& inlineValue = word.inlineValue;
         auto value = [&](std::string& out) {
             if (inlineValue) {
                 out = *inlineValue;

@@ -1,6 +1,7 @@
 #include "RenderOptions.h"
 
 #include "AudioFile.h"
+#include "OptionWord.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -193,15 +194,9 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         // Options that take a value accept it as the next argument or after '='.
-        std::string name = argument;
-        std::optional<std::string> inlineValue;
-        if (argument.rfind("--", 0) == 0) {
-            const auto equals = argument.find('=');
-            if (equals != std::string::npos) {
-                name = argument.substr(0, equals);
-                inlineValue = argument.substr(equals + 1);
-            }
-        }
+        const tools::OptionWord word = tools::splitOptionWord(argument);
+        const std::string& name = word.name;
+        const std::optional<std::string>& inlineValue = word.inlineValue;
         const bool hasNextWord = i + 1 < argc;
         if (name == "--demo") {
             // The folder is optional: the next argument is it unless it is an option.
