@@ -98,11 +98,11 @@ inline void gatherDelayed(const Constants& c, std::int32_t start, std::int32_t c
     }
 }
 
-// The leveler gain law over the sub-block. Step 3; the law's other user is envelopeThenLeveler.
-inline void levelerGainLaw(const Constants& c, std::int32_t count, Scratch& x) {
+// The leveler gain law for the groups of four from sample `first` (a multiple of four) up to `end`
+// (a padded count). Step 3; the law's other user is envelopeThenLeveler.
+inline void levelerGainLaw(const Constants& c, std::int32_t first, std::int32_t end, Scratch& x) {
     const LevelerGainLaw<FourFloats> law(c);
-    const std::int32_t padded = paddedCount(count);
-    for (std::int32_t j = 0; j < padded; j += 4) _mm_storeu_ps(x.lawGain + j, law(loadFour(x.envelope + j)));
+    for (std::int32_t j = first; j < end; j += 4) _mm_storeu_ps(x.lawGain + j, law(loadFour(x.envelope + j)));
 }
 
 // The gate factor, min(1, to float(widened(gateHold) * gateK)) (1 when off), plus the guard, and
@@ -203,9 +203,6 @@ inline void quantisedGains(const Constants& c, std::int32_t first, std::int32_t 
         storeFour(x.gainLine + gainLineBack + j, narrow(floorOf(widen(gated) * gainQuantScale)));
     }
 }
-inline void quantisedGains(const Constants& c, std::int32_t count, Scratch& x) {
-    quantisedGains(c, 0, paddedCount(count), x);
-}
 
 // Where the gain filter finds the three taps of each sample j of a sub-block: tap k at taps[k][j].
 struct GainTaps {
@@ -259,34 +256,34 @@ inline void gainFilterTerms(const GainTaps& g, std::int32_t count, Scratch& x) {
     gainFilterTerms(g, 0, paddedCount(count), x);
 }
 
-// The gain applied to the delayed samples, H = (gs * G) * w. Step 15.
-inline void appliedGains(const Constants& c, std::int32_t count, Scratch& x) {
+// The gain applied to the delayed samples, H = (gs * G) * w, for the groups of four from sample
+// `first` (a multiple of four) up to `end` (a padded count). Step 15.
+inline void appliedGains(const Constants& c, std::int32_t first, std::int32_t end, Scratch& x) {
     const __m128 outputGain = _mm_set1_ps(c.outputGain);
-    const std::int32_t padded = paddedCount(count);
-    std::int32_t j = 0;
+    std::int32_t j = first;
 #if defined(__AVX2__)
     const __m256 outputGain8 = _mm256_set1_ps(c.outputGain);
-    for (; j + 8 <= padded; j += 8) {
+    for (; j + 8 <= end; j += 8) {
         _mm256_storeu_ps(x.appliedGain + j,
                          _mm256_mul_ps(_mm256_mul_ps(_mm256_loadu_ps(x.levelerGain + j), outputGain8),
                                        _mm256_loadu_ps(x.filteredGain + j)));
     }
 #endif
-    for (; j < padded; j += 4) {
+    for (; j < end; j += 4) {
         _mm_storeu_ps(x.appliedGain + j, _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(x.levelerGain + j), outputGain),
                                                     _mm_loadu_ps(x.filteredGain + j)));
     }
 }
 
 // The output samples of one channel: to float(widened(dryMix * d) + (widened(dither * amplitude)
-// + widened(d * H)) * dryD), the products in float, the rest in double. Step 19.
-inline void outputSamples(const Constants& c, std::int32_t count, const float* delayed, const float* applied,
-                          const float* dither, float* output) {
+// + widened(d * H)) * dryD), the products in float, the rest in double; for the groups of four
+// from sample `first` (a multiple of four) up to `end` (a padded count). Step 19.
+inline void outputSamples(const Constants& c, std::int32_t first, std::int32_t end, const float* delayed,
+                          const float* applied, const float* dither, float* output) {
     const __m128 dryMix = _mm_set1_ps(c.dryMix);
     const __m128 ditherAmplitude = _mm_set1_ps(c.ditherAmplitude);
     const FourDoubles wetShare = FourDoubles::all(c.wetShare);
-    const std::int32_t padded = paddedCount(count);
-    for (std::int32_t j = 0; j < padded; j += 4) {
+    for (std::int32_t j = first; j < end; j += 4) {
         const __m128 d = _mm_loadu_ps(delayed + j);
         const FourFloats dry{_mm_mul_ps(dryMix, d)};
         const FourFloats ditherPart{_mm_mul_ps(_mm_loadu_ps(dither + j), ditherAmplitude)};
@@ -295,15 +292,23 @@ inline void outputSamples(const Constants& c, std::int32_t count, const float* d
     }
 }
 
-// The outputs with their peak meters, and the guarded inputs into their delay lines. Steps 17, 19-20.
+// The applied gains and the output samples of every channel, from sample `first` (a multiple of
+// four) up to `end` (a padded count). Steps 15 and 19.
+template <Layout L>
+inline void gainsAndOutputs(const Constants& c, std::int32_t first, std::int32_t end, Scratch& x) {
+    appliedGains(c, first, end, x);
+    outputSamples(c, first, end, x.delayed, x.appliedGain, x.dither0, x.output);
+    if constexpr (L == Layout::stereoTwoChannels) {
+        outputSamples(c, first, end, x.delayedRight, x.appliedGain, x.dither1, x.outputRight);
+    }
+}
+
+// The output samples' peak meters and their writing, and the guarded inputs into their delay
+// lines, once the output samples are computed. Steps 17, 19-20.
 template <Layout L>
 inline void outputsAndDelayLines(const Constants& c, State& s, std::int32_t start, std::int32_t count, Scratch& x,
                                  float*& outLeft, std::int32_t strideLeft, float*& outRight, std::int32_t strideRight) {
     const std::int32_t N = c.ringLength;
-    outputSamples(c, count, x.delayed, x.appliedGain, x.dither0, x.output);
-    if constexpr (L == Layout::stereoTwoChannels) {
-        outputSamples(c, count, x.delayedRight, x.appliedGain, x.dither1, x.outputRight);
-    }
     copyToRingOrder(c.ring, wrapOnce(start + 2 * c.lookAhead, N), x.guarded, count, N);
     if constexpr (L == Layout::stereoTwoChannels) {
         copyToRingOrder(c.ring, wrapOnce(start + 3 * c.lookAhead, N), x.guardedRight, count, N);

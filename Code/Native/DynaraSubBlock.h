@@ -35,11 +35,11 @@
 //          next release factor
 //   13     quantised gain                      quantisedGains, storeQuantisedGains
 //   14     gain filter                         gainTaps, gainFilterTerms, GainFilterRecursion
-//   15     filtered gain, gain meter, H        GainFilterRecursion, appliedGains
+//   15     filtered gain, gain meter, H        GainFilterRecursion, appliedGains (in gainsAndOutputs)
 //   16     dither                              EnvelopeRecursion (integers), ditherValues
 //   17     guarded input into its delay line   outputsAndDelayLines
 //   18     delayed input                       gatherDelayed
-//   19-20  output, peak meter, write           outputSamples, outputsAndDelayLines
+//   19-20  output, peak meter, write           outputSamples (in gainsAndOutputs), outputsAndDelayLines
 #pragma once
 
 #include "DynaraChain.h"
@@ -54,57 +54,91 @@ namespace DynaraChain {
 inline namespace DYNARA_CHAIN_BUILD {
 
 // Runs first(j) for j below count and second(j) for j below nextCount, the two side by side in
-// one loop as far as both go: two independent recursions that the processor overlaps.
-template <typename First, typename Second>
-[[gnu::always_inline]] inline void sideBySide(std::int32_t count, First first, std::int32_t nextCount, Second second) {
+// one loop as far as both go: two independent recursions that the processor overlaps. Beside them,
+// one group of four behind, trailing(j) does the packed work of the group of four from sample j
+// that the recursions have just finished, while they wait on their latency. Answers how far the
+// trailing work went: every group below that number is done, the rest is the caller's.
+template <typename First, typename Second, typename Trailing>
+[[gnu::always_inline]] inline std::int32_t sideBySide(std::int32_t count, First first, std::int32_t nextCount,
+                                                      Second second, Trailing trailing) {
     const std::int32_t common = count < nextCount ? count : nextCount;
     std::int32_t j = 0;
+    for (; j + 4 <= common; j += 4) {
+        first(j);
+        second(j);
+        first(j + 1);
+        second(j + 1);
+        first(j + 2);
+        second(j + 2);
+        first(j + 3);
+        second(j + 3);
+        if (j >= 4) trailing(j - 4);
+    }
     for (; j < common; ++j) {
         first(j);
         second(j);
     }
     for (; j < count; ++j) first(j);
     for (; j < nextCount; ++j) second(j);
+    return common >= 8 ? (common / 4 - 1) * 4 : 0;
 }
 
-// The held gain of the current sub-block beside the envelope of the next. Either count may be 0.
-// Steps 10-12, and 2 and 16 of the next sub-block; the last sub-block's twin is
-// heldGainWithGainFilter.
+// The held gain of the current sub-block beside the envelope of the next, with the quantised gains
+// of the current and the leveler gain law of the next trailing them. Either count may be 0. Steps
+// 10-13, and 2-3 and 16 of the next sub-block; the last sub-block's twin is heldGainWithGainFilter.
 [[gnu::noinline]] inline void heldGainBesideEnvelope(const Constants& c, State& s, std::int32_t count, Scratch& current,
                                                      std::int32_t nextCount, Scratch& next) {
     HeldGainRecursion held(c, s, count);
     EnvelopeRecursion envelope(c, s);
     const auto envelopeStep = [&](std::int32_t j) __attribute__((always_inline)) { envelope.step(j, next); };
+    const auto trailing = [&](std::int32_t j) __attribute__((always_inline)) {
+        quantisedGains(c, j, j + 4, current);
+        levelerGainLaw(c, j, j + 4, next);
+    };
+    std::int32_t quantisedFrom = 0;
+    std::int32_t lawFrom = 0;
     if (count > 0 && held.startsSaturated()) {
         // Most of the time both release-table indices sit at the top entries and the release
         // factor stays what they give. The steps assume so, and the check after them takes the
-        // recursion up exactly where that failed.
-        sideBySide(
+        // recursion up exactly where that failed; the quantised gains are then all made again.
+        lawFrom = quantisedFrom = sideBySide(
             count, [&](std::int32_t j) __attribute__((always_inline)) { held.stepAssumingSaturated(j, current); },
-            nextCount, envelopeStep);
-        held.redoFromUnsaturated(c, count, current);
+            nextCount, envelopeStep, trailing);
+        if (held.redoFromUnsaturated(c, count, current)) quantisedFrom = 0;
     } else {
-        sideBySide(
+        lawFrom = quantisedFrom = sideBySide(
             count, [&](std::int32_t j) __attribute__((always_inline)) { held.step(j, current); }, nextCount,
-            envelopeStep);
+            envelopeStep, trailing);
     }
-    if (count > 0) held.finish(s, count, current);
-    if (nextCount > 0) envelope.finish(s, nextCount, next);
+    if (count > 0) {
+        held.finish(s, count, current);
+        quantisedGains(c, quantisedFrom, paddedCount(count), current);
+    }
+    if (nextCount > 0) {
+        envelope.finish(s, nextCount, next);
+        levelerGainLaw(c, lawFrom, paddedCount(nextCount), next);
+    }
 }
 
 // The gain filter of the current sub-block (starting at ring position start) beside the leveler
-// and gate hold of the next. Either count may be 0. Steps 13-15, and 4-6 of the next sub-block;
-// the last sub-block's twin is heldGainWithGainFilter.
+// and gate hold of the next, with the applied gains and the output samples of the current trailing
+// them. Either count may be 0. Steps 13-15 and 19, and 4-6 of the next sub-block; the last
+// sub-block's twin is heldGainWithGainFilter.
+template <Layout L>
 [[gnu::noinline]] inline void gainFilterBesideLeveler(const Constants& c, State& s, std::int32_t start,
                                                       std::int32_t count, Scratch& current, std::int32_t nextCount,
                                                       Scratch& next) {
     if (count > 0) gainFilterTerms(gainTaps(c, start, count, current), count, current);
     GainFilterRecursion filter(s);
     LevelerRecursion leveler(c, s);
-    sideBySide(
-        count, [&](std::int32_t j) __attribute__((always_inline)) { filter.step(j, current); },
-        nextCount, [&](std::int32_t j) __attribute__((always_inline)) { leveler.step(j, next); });
-    if (count > 0) filter.finish(s, count, current);
+    const std::int32_t outputsFrom = sideBySide(
+        count, [&](std::int32_t j) __attribute__((always_inline)) { filter.step(j, current); }, nextCount,
+        [&](std::int32_t j) __attribute__((always_inline)) { leveler.step(j, next); },
+        [&](std::int32_t j) __attribute__((always_inline)) { gainsAndOutputs<L>(c, j, j + 4, current); });
+    if (count > 0) {
+        filter.finish(s, count, current);
+        gainsAndOutputs<L>(c, outputsFrom, paddedCount(count), current);
+    }
     if (nextCount > 0) leveler.finish(s, nextCount, next);
 }
 
@@ -226,13 +260,11 @@ inline void processSamples(const Constants& c, State& s, const ProcessChannelDes
         if (nextCount == 0 && c.lookAhead <= maxGainLineLookAhead) {
             // The last sub-block has no front beside it: its held gain and gain filter overlap.
             heldGainWithGainFilter(c, s, start, count, *current);
+            gainsAndOutputs<L>(c, 0, paddedCount(count), *current);
         } else {
             heldGainBesideEnvelope(c, s, count, *current, nextCount, *next);
-            quantisedGains(c, count, *current);
-            if (nextCount > 0) levelerGainLaw(c, nextCount, *next);
-            gainFilterBesideLeveler(c, s, start, count, *current, nextCount, *next);
+            gainFilterBesideLeveler<L>(c, s, start, count, *current, nextCount, *next);
         }
-        appliedGains(c, count, *current);
         outputsAndDelayLines<L>(c, s, start, count, *current, outLeft, strideOutLeft, outRight, strideOutRight);
         done += count;
         start -= count;
