@@ -132,8 +132,8 @@ template <Layout L>
     GainFilterRecursion filter(s);
     LevelerRecursion leveler(c, s);
     const std::int32_t outputsFrom = sideBySide(
-        count, [&](std::int32_t j) __attribute__((always_inline)) { filter.step(j, current); }, nextCount,
-        [&](std::int32_t j) __attribute__((always_inline)) { leveler.step(j, next); },
+        count, [&](std::int32_t j) __attribute__((always_inline)) { filter.step(j, current); },
+        nextCount, [&](std::int32_t j) __attribute__((always_inline)) { leveler.step(j, next); },
         [&](std::int32_t j) __attribute__((always_inline)) { gainsAndOutputs<L>(c, j, j + 4, current); });
     if (count > 0) {
         filter.finish(s, count, current);
