@@ -108,9 +108,9 @@ int main(int argc, char** argv) {
     const std::vector<float> right = KernelSignals::benchmarkAudio(audioLength, 1.3);
     std::vector<float> outLeft(4096), outRight(4096);
     const Case cases[] = {
-        {"OndynMproc", false, 1, 64},      {"OndynMproc", false, 1, 512},     {"OndynMproc", false, 1, 4096},
-        {"OndynSproc/1ch", true, 1, 64},   {"OndynSproc/1ch", true, 1, 512},  {"OndynSproc/1ch", true, 1, 4096},
-        {"OndynSproc/2ch", true, 2, 64},   {"OndynSproc/2ch", true, 2, 512},  {"OndynSproc/2ch", true, 2, 4096},
+        {"OndynMproc", false, 1, 64},    {"OndynMproc", false, 1, 512},    {"OndynMproc", false, 1, 4096},
+        {"OndynSproc/1ch", true, 1, 64}, {"OndynSproc/1ch", true, 1, 512}, {"OndynSproc/1ch", true, 1, 4096},
+        {"OndynSproc/2ch", true, 2, 64}, {"OndynSproc/2ch", true, 2, 512}, {"OndynSproc/2ch", true, 2, 4096},
     };
     std::printf("| path | block | before ns/frame | after ns/frame | speed-up |\n|---|---|---|---|---|\n");
     for (const Case& c : cases) {
