@@ -4,6 +4,7 @@
 // noise and loud bursts), block after block, as a host would.
 #include "DynaraInstructionSet.h"
 #include "DynaraKernelLibrary.h"
+#include "BenchmarkInstance.h"
 #include "DynaraProcessBlocks.h"
 #include "DynaraPlainChain.h"
 #include "KernelSignals.h"
@@ -49,26 +50,11 @@ std::map<ResultKey, double>& results() {
     return measured;
 }
 
-struct Instance {
-    DynaraCoefBlock coefs;
-    DynaraStateBlock states;
-    std::vector<float> ring;
-    std::vector<float> tables;
-    ExternalBufferRef externals[2];
-
-    explicit Instance(bool stereo)
-        : coefs(DynaraFixture::coefficients48k(stereo)),
-          states(DynaraFixture::initialState(0x2545F491u, 64)),
-          ring(DynaraFixture::initialRing(64, stereo ? DynaraFixture::stereoRingWords : DynaraFixture::monoRingWords)),
-          tables(DynaraFixture::releaseTables(48000.0)),
-          externals{{ring.data(), {}}, {tables.data(), {}}} {}
-};
-
 void runBlocks(benchmark::State& state, const Target& target, Path path, bool plain, std::int32_t blockSize,
                DynaraProcessFunction shipped) {
     const bool stereo = path != Path::mono;
     const std::int32_t channels = path == Path::stereoTwoChannels ? 2 : 1;
-    Instance instance(stereo);
+    BenchmarkInstance instance(stereo);
     constexpr std::size_t audioLength = 1u << 17;
     const std::vector<float> left = KernelSignals::benchmarkAudio(audioLength, 0.0);
     const std::vector<float> right = KernelSignals::benchmarkAudio(audioLength, 1.3);

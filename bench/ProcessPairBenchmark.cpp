@@ -5,6 +5,7 @@
 // runs of a pair meet the same machine, and the figure is the median of the pairs' ratios.
 //
 //   dynara-bench-process-pair BEFORE.so AFTER.so [ROUNDS]
+#include "BenchmarkInstance.h"
 #include "DynaraProcessBlocks.h"
 #include "KernelSignals.h"
 
@@ -44,21 +45,6 @@ struct Library {
     Library& operator=(const Library&) = delete;
 };
 
-struct Instance {
-    DynaraCoefBlock coefs;
-    DynaraStateBlock states;
-    std::vector<float> ring;
-    std::vector<float> tables;
-    ExternalBufferRef externals[2];
-
-    explicit Instance(bool stereo)
-        : coefs(DynaraFixture::coefficients48k(stereo)),
-          states(DynaraFixture::initialState(0x2545F491u, 64)),
-          ring(DynaraFixture::initialRing(64, stereo ? DynaraFixture::stereoRingWords : DynaraFixture::monoRingWords)),
-          tables(DynaraFixture::releaseTables(48000.0)),
-          externals{{ring.data(), {}}, {tables.data(), {}}} {}
-};
-
 struct Case {
     const char* name;
     bool stereo;
@@ -67,7 +53,7 @@ struct Case {
 };
 
 // Runs `frames` frames through one instance in blocks, from `position` in the audio on.
-void run(DynaraProcessFunction function, Instance& instance, const Case& c, const std::vector<float>& left,
+void run(DynaraProcessFunction function, BenchmarkInstance& instance, const Case& c, const std::vector<float>& left,
          const std::vector<float>& right, std::size_t position, int frames, std::vector<float>& outLeft,
          std::vector<float>& outRight) {
     std::int32_t processed = 0;
@@ -114,7 +100,7 @@ int main(int argc, char** argv) {
     };
     std::printf("| path | block | before ns/frame | after ns/frame | speed-up |\n|---|---|---|---|---|\n");
     for (const Case& c : cases) {
-        Instance instances[2] = {Instance(c.stereo), Instance(c.stereo)};
+        BenchmarkInstance instances[2] = {BenchmarkInstance(c.stereo), BenchmarkInstance(c.stereo)};
         const DynaraProcessFunction functions[2] = {c.stereo ? before.stereo : before.mono,
                                                     c.stereo ? after.stereo : after.mono};
         std::vector<double> times[2], ratios;
