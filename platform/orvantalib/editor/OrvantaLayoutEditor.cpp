@@ -438,6 +438,23 @@ void OrvantaLayoutEditor::ChangeLead(cControl_X& control, double state) {
     control.UpdatePointerSelf(0);
 }
 
+// The lead parameter moved by a number of steps (a tenth of a step with shift), kept within 0 to
+// 1000, for the wheel and the arrow keys.
+void OrvantaLayoutEditor::StepLead(cControl_X& control, double steps, std::uint32_t modifiers) {
+    std::vector<OCParamRegistrationData>& registrations = *control.GetParamDataVec();
+    if (control.GetLeadParamIndex() >= registrations.size()) return;
+    const double step = (modifiers & kOrvantaShiftKey) != 0 ? kStepStates / 10.0 : kStepStates;
+    const double state = orvanta::RegisteredState(registrations[control.GetLeadParamIndex()]);
+    ChangeLead(control, std::clamp(state + step * steps, 0.0, 1000.0));
+}
+
+// The states of the control's registrations as a gesture begins, for RecordSteps to compare.
+void OrvantaLayoutEditor::RememberStates(cControl_X& control) {
+    statesAtDown_.clear();
+    for (OCParamRegistrationData& registration : *control.GetParamDataVec())
+        statesAtDown_.push_back(orvanta::RegisteredState(registration));
+}
+
 // One undo step per registration of the control whose state the gesture changed.
 void OrvantaLayoutEditor::RecordSteps(cControl_X& control) {
     std::vector<OCParamRegistrationData>& registrations = *control.GetParamDataVec();
@@ -464,9 +481,7 @@ long OrvantaLayoutEditor::HostMouseDown(PluginInstance*, long word) {
     if (control == nullptr) return kOrvantaNoError;
     OCEventData event;
     FillEvent(event, point, *host);
-    statesAtDown_.clear();
-    for (OCParamRegistrationData& registration : *control->GetParamDataVec())
-        statesAtDown_.push_back(orvanta::RegisteredState(registration));
+    RememberStates(*control);
     if (!IsToolButton(*control) && !tabOrder_.empty() &&
         std::find(tabOrder_.begin(), tabOrder_.end(), control) != tabOrder_.end())
         SetFocus(control);
@@ -537,18 +552,14 @@ long OrvantaLayoutEditor::HostMouseWheel(PluginInstance*, long word) {
     if (control == nullptr) return kOrvantaNoError;
     OCEventData event;
     FillEvent(event, point, *host);
-    statesAtDown_.clear();
-    for (OCParamRegistrationData& registration : *control->GetParamDataVec())
-        statesAtDown_.push_back(orvanta::RegisteredState(registration));
+    RememberStates(*control);
     OURect<double> dragRect(0.0, 0.0, 1000.0, 1000.0);
     Deliver(control->MouseWheel(&event, 0.0, host->wheelSteps, &dragRect));
     std::vector<OCParamRegistrationData>& registrations = *control->GetParamDataVec();
     if (IsSlider(*control) && control->GetLeadParamIndex() < registrations.size() &&
         registrations[control->GetLeadParamIndex()].IsRegisteredToType(eRegisterMouseVertical,
                                                                        event.GetKeyModifiers())) {
-        const double step = (host->modifiers & kOrvantaShiftKey) != 0 ? kStepStates / 10.0 : kStepStates;
-        const double state = orvanta::RegisteredState(registrations[control->GetLeadParamIndex()]);
-        ChangeLead(*control, std::clamp(state + step * host->wheelSteps, 0.0, 1000.0));
+        StepLead(*control, host->wheelSteps, host->modifiers);
     }
     RecordSteps(*control);
     return kOrvantaNoError;
@@ -574,15 +585,8 @@ long OrvantaLayoutEditor::HostKeyDown(PluginInstance*, long word1, long) {
     }
     if (focused_ == nullptr || (host->key != kOrvantaKeyArrowUp && host->key != kOrvantaKeyArrowDown))
         return kOrvantaNoError;
-    statesAtDown_.clear();
-    for (OCParamRegistrationData& registration : *focused_->GetParamDataVec())
-        statesAtDown_.push_back(orvanta::RegisteredState(registration));
-    std::vector<OCParamRegistrationData>& registrations = *focused_->GetParamDataVec();
-    if (focused_->GetLeadParamIndex() < registrations.size()) {
-        const double step = (host->modifiers & kOrvantaShiftKey) != 0 ? kStepStates / 10.0 : kStepStates;
-        const double state = orvanta::RegisteredState(registrations[focused_->GetLeadParamIndex()]);
-        ChangeLead(*focused_, std::clamp(state + (host->key == kOrvantaKeyArrowUp ? step : -step), 0.0, 1000.0));
-    }
+    RememberStates(*focused_);
+    StepLead(*focused_, host->key == kOrvantaKeyArrowUp ? 1.0 : -1.0, host->modifiers);
     RecordSteps(*focused_);
     return kOrvantaNoError;
 }

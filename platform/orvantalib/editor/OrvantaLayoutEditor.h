@@ -98,6 +98,8 @@ private:
     void SetCursorFor(const cControl_X* control);
     void SetFocus(cControl_X* control);
     void ChangeLead(cControl_X& control, double state);
+    void StepLead(cControl_X& control, double steps, std::uint32_t modifiers);
+    void RememberStates(cControl_X& control);
     void RecordSteps(cControl_X& control);
     void ApplyStep(unsigned long paramIndex, double state);
     void SendCommand(OrvantaSystemCommand command);
