@@ -1,6 +1,7 @@
 // The slider control: a thumb that travels over the control's rectangle with its parameter's
 // state, a shadow image and a value text that may follow the thumb. Clicks are measured from the
-// thumb's corner.
+// thumb's corner. Its gestures are its own: a drag moves the thumb with the mouse, a click with
+// the option key resets the parameter, the wheel and the up and down arrow keys step it.
 #pragma once
 
 #include "CORImage.h"
@@ -40,7 +41,10 @@ public:
     void DrawSelf(CGraphicManagerAbs& gm) override;
     void UpdatePointerSelf(unsigned long pointer) override;
     BUFFER_HEADER* MouseDownSelf(OCEventData* event, OURect<double>* dragRect, bool& handled) override;
+    BUFFER_HEADER* MouseDragSelf(OCEventData* event, double dx, double dy, OURect<double>* dragRect) override;
     BUFFER_HEADER* MouseUpSelf(OCEventData* event) override;
+    BUFFER_HEADER* KeySelf(OCEventData* event, bool& handled) override;
+    BUFFER_HEADER* MouseWheelSelf(OCEventData* event, double dx, double dy, OURect<double>* dragRect) override;
     using cControl_X::SetVisible;
     void SetVisible(const OCRegion& region, CGraphicManagerAbs& gm) override;
 
@@ -64,4 +68,8 @@ protected:
     OURect<short> thumbRect;          // in editor coordinates
     OURect<short> shadowRect;         // framework state
     CORImage shadowImage;             // framework state
+
+private:
+    // The lead parameter moved by a number of steps, for the wheel and the arrow keys.
+    OR_INTERNAL BUFFER_HEADER* StepLead(OCEventData& event, double steps);
 };

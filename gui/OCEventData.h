@@ -80,6 +80,9 @@ public:
     bool* GetKeyModifiers();
     void SetKeyModifier(EKeyModifier modifier, bool down);
     void ClearKeyModifiers();
+    // The key of a key event, as the host's event gives it (0 for other events).
+    long GetKeyCode() const;
+    void SetKeyCode(long key);
 
 private:
     short mouseX;  // the mouse location in editor coordinates
@@ -89,7 +92,7 @@ private:
     short controlID;
     short command;
     long eventType;           // framework state
-    long keyCode;             // framework state
+    long keyCode;             // the key of a key event
     long character;           // framework state
     long wheelDeltaX;         // framework state
     long wheelDeltaY;         // framework state

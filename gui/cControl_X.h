@@ -165,6 +165,8 @@ public:
     // "Toggle"), set by each class's constructor; a derived class keeps its base's kind.
     const OCFixedString<15>& GetTypeName() const;
     void SetTypeName(const char* kind);
+    // The cursor group the control wants under the mouse; 0 for the editor's plain arrow.
+    long GetCursorID() const;
     // The look of the control's texts (a value, a button's label): size in pixels, bold, 0xRRGGBB.
     void SetTextStyle(short pixelSize, bool bold, unsigned long rgb);
     // Draws a text centred in the window, in the control's text style.
@@ -197,7 +199,7 @@ protected:
     OCFixedString<31> valueText;                // framework state
     unsigned long controlFlags;                 // kChildControlFlag and the framework's
     long direction;                             // framework state
-    long cursorID;                              // framework state
+    long cursorID;                              // framework state: the cursor group under the mouse
     bool created;                               // framework state
     OCPoint2D<short> textFont;                  // framework state: text size in pixels, 1 for bold
     OCFixedString<63> helpText;                 // framework state

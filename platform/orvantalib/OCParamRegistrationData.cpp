@@ -1,12 +1,14 @@
 // The framework's half of a control's parameter registration.
 #include "OCParamRegistrationData.h"
 
+#include "OrvantaStates.h"
+
 OCParamRegistrationData::OCParamRegistrationData() : OCParamRegistrationData(nullptr, 0) {}
 
 OCParamRegistrationData::OCParamRegistrationData(cALGORITHM* alg, unsigned long parameter)
     : algorithm(alg),
       minValue(0.0),
-      maxValue(1000.0),
+      maxValue(kOrvantaMaxState),
       paramID(parameter),
       updatesController(false),
       fixedState(0.0),

@@ -12,6 +12,7 @@
 #include "OrvantaRandomSource.h"
 #include "OrvantaResContainer.h"
 #include "OrvantaScales.h"
+#include "OrvantaStates.h"
 #include "OrvantaWordConverters.h"
 #include "OrvantaXMLDocument.h"
 #include "OrvantaXMLValues.h"
@@ -268,7 +269,7 @@ double cALGORITHM::GetParamState(unsigned long index) {
 BUFFER_HEADER* cALGORITHM::UpdateParamState(unsigned long index, double state) {
     if (index >= paramVector.size() || std::isnan(state)) return nullptr;
     if (state < 0.0) state = 0.0;
-    if (state > 1000.0) state = 1000.0;
+    if (state > kOrvantaMaxState) state = kOrvantaMaxState;
     sCONTROL_PARAM& param = paramVector[index];
     param.value[activeSetup] = state;
     param.UpdateRealWorldFromState(activeSetup);

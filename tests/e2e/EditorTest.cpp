@@ -4,6 +4,7 @@
 #include "CSlider_X.h"
 #include "DynaraProcessLayout.h"
 #include "EditorHarness.h"
+#include "OCEventData.h"
 #include "OrvantaCairoGraphicManager.h"
 #include "OrvantaImage.h"
 #include "X_CToolbarButton.h"
@@ -23,6 +24,7 @@ constexpr unsigned long kOutputGain = 7;  // parameter indices in the parameter 
 constexpr unsigned long kLowLevel = 9;
 constexpr unsigned long kHighLevel = 0;
 constexpr unsigned long kOutMeterLeft = 3;
+constexpr unsigned long kHighLevelMeter = 25;
 
 // The output gain the coefficient block carries: mantissa times 2^shift.
 double OutputGainCoefficient(dynara::host::HostInstance& instance) {
@@ -192,6 +194,75 @@ TEST(Editor, WheelKeysAndClicksOnTheTrackStepTheSlider) {
     const OURect<short> rect = editor.layout().FindControl("Low Level")->GetDrawableRect();
     editor.click((rect.left + rect.right) / 2, rect.top + 40);
     EXPECT_NEAR((editor.thumbOf("Low Level").top + editor.thumbOf("Low Level").bottom) / 2, rect.top + 40, 1);
+}
+
+// The slider's gestures are its own: reached through the control base's operations alone, with
+// no editor in between, they move its parameter and its thumb; a meter takes none of them.
+TEST(Editor, TheSliderAnswersItsGesturesThroughTheControlsOperations) {
+    EditorHarness editor("RI2S");
+    ASSERT_TRUE(editor.ok());
+    auto& instance = editor.instance();
+    cControl_X& slider = *editor.layout().FindControl("Output Gain");
+    const auto& thumbOf = static_cast<const CSlider_X&>(slider);
+    const double start = instance.parameterState(kOutputGain).value();
+    const OURect<short> thumb = thumbOf.GetThumbRect();
+    const OCPoint2D<short> grip(static_cast<short>((thumb.left + thumb.right) / 2),
+                                static_cast<short>((thumb.top + thumb.bottom) / 2));
+    OCEventData event;
+    event.SetMouseLocation(grip);
+    OURect<double> drag(0.0, 0.0, 1000.0, 1000.0);
+    bool handled = false;
+    EXPECT_EQ(slider.MouseDown(&event, &drag, handled), nullptr) << "on the thumb nothing changes yet";
+    EXPECT_TRUE(handled);
+    event.SetMouseLocation(OCPoint2D<short>(grip.x, static_cast<short>(grip.y + 40)));
+    EXPECT_NE(slider.MouseDrag(&event, 0.0, 40.0, &drag), nullptr);
+    EXPECT_EQ(thumbOf.GetThumbRect().top, thumb.top + 40) << "the grabbed point stays under the mouse";
+    const double dragged = instance.parameterState(kOutputGain).value();
+    EXPECT_EQ(dragged, std::round(thumbOf.StateForThumbTop(static_cast<short>(thumb.top + 40))));
+    // The drag rectangle's states bound the drag.
+    drag = OURect<double>(dragged - 20.0, 0.0, dragged, 1000.0);
+    event.SetMouseLocation(OCPoint2D<short>(grip.x, static_cast<short>(grip.y + 140)));
+    slider.MouseDrag(&event, 0.0, 140.0, &drag);
+    EXPECT_EQ(instance.parameterState(kOutputGain).value(), dragged - 20.0);
+    slider.MouseUp(&event);
+    const double released = instance.parameterState(kOutputGain).value();
+
+    // Wheel notches and arrow keys step it, a tenth as far with shift; other keys pass.
+    drag = OURect<double>(0.0, 0.0, 1000.0, 1000.0);
+    slider.MouseWheel(&event, 0.0, 2.0, &drag);
+    EXPECT_EQ(instance.parameterState(kOutputGain).value(), released + 20.0);
+    event.SetKeyModifier(OCEventData::eModifierShift, true);
+    slider.MouseWheel(&event, 0.0, -3.0, &drag);
+    EXPECT_EQ(instance.parameterState(kOutputGain).value(), released + 17.0);
+    event.SetKeyModifier(OCEventData::eModifierShift, false);
+    event.SetKeyCode(kOrvantaKeyArrowDown);
+    handled = false;
+    slider.Key(&event, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(instance.parameterState(kOutputGain).value(), released + 7.0);
+    event.SetKeyCode('a');
+    handled = false;
+    EXPECT_EQ(slider.Key(&event, handled), nullptr);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(instance.parameterState(kOutputGain).value(), released + 7.0);
+
+    // A click with the option key resets it, wherever on the slider it lands.
+    event.SetKeyModifier(OCEventData::eModifierOption, true);
+    event.SetMouseLocation(OCPoint2D<short>(grip.x, static_cast<short>(slider.GetDrawableRect().bottom - 2)));
+    EXPECT_NE(slider.MouseDown(&event, &drag, handled), nullptr);
+    slider.MouseUp(&event);
+    EXPECT_EQ(instance.parameterState(kOutputGain).value(), start);
+    EXPECT_EQ(thumbOf.GetThumbRect(), thumb);
+
+    // A meter's parameter is not the mouse's to move.
+    cControl_X& meter = *editor.layout().FindControl("HLVU");
+    const double reading = instance.parameterState(kHighLevelMeter).value();
+    event.SetKeyModifier(OCEventData::eModifierOption, false);
+    event.SetKeyCode(kOrvantaKeyArrowUp);
+    EXPECT_EQ(meter.MouseWheel(&event, 0.0, 3.0, &drag), nullptr);
+    EXPECT_EQ(meter.Key(&event, handled), nullptr);
+    EXPECT_EQ(meter.MouseDrag(&event, 0.0, -30.0, &drag), nullptr);
+    EXPECT_EQ(instance.parameterState(kHighLevelMeter).value(), reading);
 }
 
 TEST(Editor, SwitchAndCopyWorkOnTheSetupsAndShowIt) {

@@ -18,6 +18,7 @@ OCEventData EventWithMessage(void* message) {
     event.SetModalWindowOnMouseDownFlag(true);
     event.SetMouseLocation(OCPoint2D<short>(50, 120));
     event.SetKeyModifier(OCEventData::eModifierOption, true);
+    event.SetKeyCode(0x10001);
     OCEventMessage held;
     held.SetReference(message);
     event.SetSystemMsg(held);
@@ -34,6 +35,7 @@ TEST(EventData, ACopyKeepsEveryValueButStartsWithoutAMessage) {
     EXPECT_EQ(copy.GetMouseLocation(), OCPoint2D<short>(50, 120));
     EXPECT_TRUE(copy.GetKeyModifiers()[OCEventData::eModifierOption]);
     EXPECT_FALSE(copy.GetKeyModifiers()[OCEventData::eModifierShift]);
+    EXPECT_EQ(copy.GetKeyCode(), 0x10001);
     EXPECT_EQ(copy.GetSystemMsg()->GetReference(), nullptr);
     EXPECT_EQ(source.GetSystemMsg()->GetReference(), &message);
 }
@@ -48,6 +50,7 @@ TEST(EventData, AssignmentPassesTheMessageOnThroughTheMessagesAssignment) {
     EXPECT_EQ(target.GetSystemMsg()->GetReference(), &message);
     EXPECT_EQ(target.GetControlID(), 12);
     EXPECT_EQ(target.GetMouseLocation(), OCPoint2D<short>(50, 120));
+    EXPECT_EQ(target.GetKeyCode(), 0x10001);
     target = target;
     EXPECT_EQ(target.GetSystemMsg()->GetReference(), &message);
 }

@@ -1,6 +1,7 @@
 // The framework's half of the slider: reading its layout element, the thumb's travel over the
 // control's rectangle, drawing (shadow, thumb in its state, value text following the thumb) and
-// the mouse-down that starts a drag or resets the parameter.
+// its gestures: the mouse-down that starts a drag or resets the parameter, the drag, the wheel
+// and the arrow keys.
 //
 // Framework state used here: selectionImages[0..3] the thumb in the states Idle, Automated,
 // Selected and Active; shadowImage drawn centred under the thumb; textRect the value text's
@@ -13,14 +14,19 @@
 #include "CStandardGUI_X.h"
 #include "OCEventData.h"
 #include "OrvantaControlSupport.h"
+#include "OrvantaCursors.h"
+#include "OrvantaHostEvent.h"
 #include "OrvantaLayoutReader.h"
+#include "OrvantaStates.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 enum ThumbState { kIdle = 0, kAutomated = 1, kSelected = 2, kActive = 3 };
-}
+// A wheel notch or an arrow key moves the lead parameter by this many states (a tenth with shift).
+constexpr double kStepStates = 10.0;
+}  // namespace
 
 CSlider_X::CSlider_X(CStandardGUI_X* owner) : cControl_X(owner), vertical(true), travel{} { SetTypeName("Slider"); }
 
@@ -38,6 +44,7 @@ void CSlider_X::ReadFromXMLSelf(const orXML::CXMLElement* const element, cALGORI
     SetDrawableRect(layout.rect);
     trackRect = layout.rect;
     vertical = layout.direction != "horizontal";
+    cursorID = vertical ? kOrvantaVerticalDragCursor : kOrvantaHorizontalDragCursor;
     SetSelectionRange(0, layout.maxSelection);
     for (int state = 0; state < 4; ++state) selectionImages[state].SetResID(layout.stateImages[state]);
     shadowImage.SetResID(layout.shadowImage);
@@ -93,7 +100,7 @@ void CSlider_X::UpdatePointerSelf(unsigned long) {
             static_cast<short>(drawableRect.bottom + overY), static_cast<short>(drawableRect.right + overX));
     }
     const OCParamRegistrationData& lead = paramData[std::min<std::size_t>(leadParamIndex, paramData.size() - 1)];
-    const double state = std::clamp(orvanta::RegisteredState(lead), 0.0, 1000.0);
+    const double state = std::clamp(orvanta::RegisteredState(lead), 0.0, kOrvantaMaxState);
     const std::string text = orvanta::RegisteredText(lead);
     if (state != controllerValue) {
         controllerValue = state;
@@ -153,9 +160,24 @@ BUFFER_HEADER* CSlider_X::MouseDownSelf(OCEventData* event, OURect<double>* drag
         UpdatePointerSelf(0);
     }
     clickOffset = mouse - referencePoint;
-    if (dragRect != nullptr) *dragRect = OURect<double>(0.0, 0.0, 1000.0, 1000.0);
+    if (dragRect != nullptr) *dragRect = OURect<double>(0.0, 0.0, kOrvantaMaxState, kOrvantaMaxState);
     travel[0] = 1;
     SetRefresh();
+    return chain;
+}
+
+// The thumb follows the mouse: the point of the thumb the mouse went down on stays under it, as
+// far as the drag rectangle's states allow.
+BUFFER_HEADER* CSlider_X::MouseDragSelf(OCEventData* event, double, double, OURect<double>* dragRect) {
+    if (event == nullptr || leadParamIndex >= paramData.size()) return nullptr;
+    const OCParamRegistrationData& lead = paramData[leadParamIndex];
+    if (!lead.IsRegisteredToType(eRegisterMouseVertical, event->GetKeyModifiers())) return nullptr;
+    double state = StateForThumbTop(static_cast<short>(event->GetMouseLocation().y - clickOffset.y));
+    if (dragRect != nullptr)
+        state = std::clamp(state, std::min(dragRect->top, dragRect->bottom), std::max(dragRect->top, dragRect->bottom));
+    if (std::round(state) == orvanta::RegisteredState(lead)) return nullptr;
+    BUFFER_HEADER* chain = orvanta::ChangeRegisteredState(lead, state);
+    UpdatePointerSelf(0);
     return chain;
 }
 
@@ -165,26 +187,54 @@ BUFFER_HEADER* CSlider_X::MouseUpSelf(OCEventData* event) {
     return cControl_X::MouseUpSelf(event);
 }
 
+// Up and down step a parameter that follows vertical moves, as the wheel does.
+BUFFER_HEADER* CSlider_X::KeySelf(OCEventData* event, bool& handled) {
+    if (event == nullptr || leadParamIndex >= paramData.size()) return nullptr;
+    const long key = event->GetKeyCode();
+    if (key != kOrvantaKeyArrowUp && key != kOrvantaKeyArrowDown) return nullptr;
+    if (!paramData[leadParamIndex].IsRegisteredToType(eRegisterMouseVertical, event->GetKeyModifiers())) return nullptr;
+    handled = true;
+    return StepLead(*event, key == kOrvantaKeyArrowUp ? 1.0 : -1.0);
+}
+
+// Notches away from the user raise the parameter.
+BUFFER_HEADER* CSlider_X::MouseWheelSelf(OCEventData* event, double, double dy, OURect<double>*) {
+    if (event == nullptr || leadParamIndex >= paramData.size() || dy == 0.0) return nullptr;
+    if (!paramData[leadParamIndex].IsRegisteredToType(eRegisterMouseVertical, event->GetKeyModifiers())) return nullptr;
+    return StepLead(*event, dy);
+}
+
+// A step is a tenth as large with shift; the state stays within its range.
+BUFFER_HEADER* CSlider_X::StepLead(OCEventData& event, double steps) {
+    const OCParamRegistrationData& lead = paramData[leadParamIndex];
+    const double step = event.GetKeyModifiers()[OCEventData::eModifierShift] ? kStepStates / 10.0 : kStepStates;
+    const double state = std::clamp(orvanta::RegisteredState(lead) + step * steps, 0.0, kOrvantaMaxState);
+    BUFFER_HEADER* chain = orvanta::ChangeRegisteredState(lead, state);
+    UpdatePointerSelf(0);
+    return chain;
+}
+
 void CSlider_X::SetVisible(const OCRegion& region, CGraphicManagerAbs& gm) { cControl_X::SetVisible(region, gm); }
 
 // The thumb keeps its size and travels over the control's rectangle: state 1000 at the top (or
 // left), 0 at the bottom (or right), to the nearest pixel. Positions outside 0..1000 are held at
 // the ends.
 void CSlider_X::SetThumbRect(long position) {
+    constexpr long kTop = static_cast<long>(kOrvantaMaxState);
     if (position < 0) position = 0;
-    if (position > 1000) position = 1000;
+    if (position > kTop) position = kTop;
     const long height = thumbRect.bottom - thumbRect.top;
     const long width = thumbRect.right - thumbRect.left;
     if (vertical) {
         const long room = (drawableRect.bottom - drawableRect.top) - height;
-        const long top = drawableRect.top + (room > 0 ? (room * (1000 - position) + 500) / 1000 : 0);
+        const long top = drawableRect.top + (room > 0 ? (room * (kTop - position) + kTop / 2) / kTop : 0);
         thumbRect.top = static_cast<short>(top);
         thumbRect.bottom = static_cast<short>(top + height);
         thumbRect.left = drawableRect.left;
         thumbRect.right = static_cast<short>(drawableRect.left + width);
     } else {
         const long room = (drawableRect.right - drawableRect.left) - width;
-        const long left = drawableRect.left + (room > 0 ? (room * position + 500) / 1000 : 0);
+        const long left = drawableRect.left + (room > 0 ? (room * position + kTop / 2) / kTop : 0);
         thumbRect.left = static_cast<short>(left);
         thumbRect.right = static_cast<short>(left + width);
         thumbRect.top = drawableRect.top;
@@ -197,8 +247,8 @@ void CSlider_X::SetThumbRect(long position) {
 double CSlider_X::StateForThumbTop(short top) const {
     const long room = (drawableRect.bottom - drawableRect.top) - (thumbRect.bottom - thumbRect.top);
     if (room <= 0) return 0.0;
-    const double state = 1000.0 - (top - drawableRect.top) * 1000.0 / static_cast<double>(room);
-    return std::clamp(state, 0.0, 1000.0);
+    const double state = kOrvantaMaxState - (top - drawableRect.top) * kOrvantaMaxState / static_cast<double>(room);
+    return std::clamp(state, 0.0, kOrvantaMaxState);
 }
 
 const OURect<short>& CSlider_X::GetThumbRect() const { return thumbRect; }

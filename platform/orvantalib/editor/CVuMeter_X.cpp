@@ -3,6 +3,7 @@
 #include "CGraphicManagerAbs.h"
 #include "OCFixedString.h"
 #include "OrvantaControlSupport.h"
+#include "OrvantaStates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,8 @@ CVuMeter_X::~CVuMeter_X() {}
 int CVuMeter_X::LitRows(int height, double state) {
     if (std::isnan(state)) return height;
     if (!(state > 0.0)) return 0;
-    const double rows = std::round(height * std::min(state, 1000.0) / 1000.0);  // halves away from zero
+    const double rows =
+        std::round(height * std::min(state, kOrvantaMaxState) / kOrvantaMaxState);  // halves away from zero
     return std::clamp(static_cast<int>(rows), 0, height);
 }
 

@@ -37,3 +37,6 @@ void OCEventData::SetKeyModifier(EKeyModifier modifier, bool down) {
 void OCEventData::ClearKeyModifiers() {
     for (bool& flag : keyModifiers) flag = false;
 }
+
+long OCEventData::GetKeyCode() const { return keyCode; }
+void OCEventData::SetKeyCode(long key) { keyCode = key; }

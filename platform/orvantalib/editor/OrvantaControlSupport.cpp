@@ -3,6 +3,7 @@
 #include "CGraphicManagerAbs.h"
 #include "CStandardGUI_X.h"
 #include "OCFixedString.h"
+#include "OrvantaStates.h"
 #include "cALGORITHM.h"
 #include "cControl_X.h"
 #include "sCONTROL_PARAM.h"
@@ -96,7 +97,7 @@ BUFFER_HEADER* ChangeRegisteredState(const OCParamRegistrationData& registration
     cALGORITHM* alg = registration.GetAlgorithm();
     if (alg == nullptr) return nullptr;
     // Whole states, as a host sets them.
-    const double whole = std::clamp(std::round(state), 0.0, 1000.0);
+    const double whole = std::clamp(std::round(state), 0.0, kOrvantaMaxState);
     return alg->UpdateParamState(registration.GetParamID(), whole);
 }
 

@@ -9,11 +9,13 @@
 #include "OrvantaCairoGraphicManager.h"
 #include "OrvantaControlSupport.h"
 #include "OrvantaCursorDecoder.h"
+#include "OrvantaCursors.h"
 #include "OrvantaErrors.h"
 #include "OrvantaExecCallback.h"
 #include "OrvantaHostEvent.h"
 #include "OrvantaLayoutFilter.h"
 #include "OrvantaResContainer.h"
+#include "OrvantaStates.h"
 #include "OrvantaUndoManager.h"
 #include "OrvantaXMLDocument.h"
 #include "X_CToolbarButton.h"
@@ -30,16 +32,13 @@ constexpr std::uint32_t kLayoutType = 0x58475549;  // 'XGUI'
 constexpr std::int32_t kLayoutID = 1000;
 constexpr std::uint32_t kCursorType = 1;
 constexpr std::uint32_t kCursorGroupType = 12;
-// The cursor groups of the layout: plain arrow, vertical and horizontal drags, pointing hand.
-constexpr std::int32_t kArrowCursor = 1231;
-constexpr std::int32_t kVerticalCursor = 1229;
-constexpr std::int32_t kHandCursor = 1230;
-constexpr std::int32_t kHorizontalCursor = 1228;
-constexpr std::int32_t kCursorGroups[4] = {kArrowCursor, kVerticalCursor, kHandCursor, kHorizontalCursor};
+// The cursor groups of the layout; the first is the plain arrow.
+constexpr std::int32_t kCursorGroups[4] = {kOrvantaArrowCursor, kOrvantaVerticalDragCursor, kOrvantaHandCursor,
+                                           kOrvantaHorizontalDragCursor};
 // More areas than this are merged into their bounds: one larger pass costs less than many.
 constexpr std::size_t kMostAreas = 24;
-// A wheel notch or an arrow key moves a slider by this many states (a tenth with shift).
-constexpr double kStepStates = 10.0;
+// A gesture may take a parameter over all of its states.
+const OURect<double> kAllStates(0.0, 0.0, kOrvantaMaxState, kOrvantaMaxState);
 
 bool Overlaps(const OURect<short>& a, const OURect<short>& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -51,9 +50,6 @@ OURect<short> Union(const OURect<short>& a, const OURect<short>& b) {
     return OURect<short>(std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
                          std::max(a.right, b.right));
 }
-
-bool IsSlider(const cControl_X& control) { return std::strcmp(control.GetTypeName().c_str(), "Slider") == 0; }
-bool IsToolButton(const cControl_X& control) { return std::strcmp(control.GetTypeName().c_str(), "ToolButton") == 0; }
 
 void FillEvent(OCEventData& event, const OCPoint2D<short>& point, const OrvantaHostEvent& host) {
     event.SetMouseLocation(point);
@@ -408,13 +404,15 @@ void OrvantaLayoutEditor::Deliver(BUFFER_HEADER* chain) {
     alg->GetExecCallBack()(kOrvantaExecDeliverBuffers, alg->GetlExecRefCon(), chain, nullptr, nullptr);
 }
 
+// The cursor the control asks for, the plain arrow where it asks for none or it was not loaded.
 void OrvantaLayoutEditor::SetCursorFor(const cControl_X* control) {
     OrvantaBufferedWindow* window = BufferedWindow();
     if (window == nullptr) return;
-    int index = 0;
-    if (control != nullptr && IsSlider(*control)) index = 1;
-    if (control != nullptr && IsToolButton(*control)) index = 2;
-    if (cursors_[index].id != 0) window->SetCursor(cursors_[index]);
+    const OrvantaCursorImage* shown = &cursors_[0];
+    for (const OrvantaCursorImage& cursor : cursors_) {
+        if (control != nullptr && cursor.id != 0 && cursor.id == control->GetCursorID()) shown = &cursor;
+    }
+    if (shown->id != 0) window->SetCursor(*shown);
 }
 
 void OrvantaLayoutEditor::SetFocus(cControl_X* control) {
@@ -428,24 +426,6 @@ void OrvantaLayoutEditor::SetFocus(cControl_X* control) {
         focused_->SetSelection(1);
         focused_->SetRefresh();
     }
-}
-
-// The lead parameter of a control to a new state, as a host would set it, and the thumb after it.
-void OrvantaLayoutEditor::ChangeLead(cControl_X& control, double state) {
-    std::vector<OCParamRegistrationData>& registrations = *control.GetParamDataVec();
-    if (control.GetLeadParamIndex() >= registrations.size()) return;
-    Deliver(orvanta::ChangeRegisteredState(registrations[control.GetLeadParamIndex()], state));
-    control.UpdatePointerSelf(0);
-}
-
-// The lead parameter moved by a number of steps (a tenth of a step with shift), kept within 0 to
-// 1000, for the wheel and the arrow keys.
-void OrvantaLayoutEditor::StepLead(cControl_X& control, double steps, std::uint32_t modifiers) {
-    std::vector<OCParamRegistrationData>& registrations = *control.GetParamDataVec();
-    if (control.GetLeadParamIndex() >= registrations.size()) return;
-    const double step = (modifiers & kOrvantaShiftKey) != 0 ? kStepStates / 10.0 : kStepStates;
-    const double state = orvanta::RegisteredState(registrations[control.GetLeadParamIndex()]);
-    ChangeLead(control, std::clamp(state + step * steps, 0.0, 1000.0));
 }
 
 // The states of the control's registrations as a gesture begins, for RecordSteps to compare.
@@ -482,10 +462,8 @@ long OrvantaLayoutEditor::HostMouseDown(PluginInstance*, long word) {
     OCEventData event;
     FillEvent(event, point, *host);
     RememberStates(*control);
-    if (!IsToolButton(*control) && !tabOrder_.empty() &&
-        std::find(tabOrder_.begin(), tabOrder_.end(), control) != tabOrder_.end())
-        SetFocus(control);
-    dragRect_ = OURect<double>(0.0, 0.0, 1000.0, 1000.0);
+    if (std::find(tabOrder_.begin(), tabOrder_.end(), control) != tabOrder_.end()) SetFocus(control);
+    dragRect_ = kAllStates;
     bool handled = false;
     tracking_ = control;
     downPoint_ = point;
@@ -509,21 +487,8 @@ long OrvantaLayoutEditor::HostMouseMove(PluginInstance*, long word) {
         SetCursorFor(over);
         return kOrvantaNoError;
     }
-    cControl_X& control = *tracking_;
     const double dx = point.x - downPoint_.x, dy = point.y - downPoint_.y;
-    Deliver(control.MouseDrag(&event, dx, dy, &dragRect_));
-    std::vector<OCParamRegistrationData>& registrations = *control.GetParamDataVec();
-    if (IsSlider(control) && control.GetLeadParamIndex() < registrations.size() &&
-        registrations[control.GetLeadParamIndex()].IsRegisteredToType(eRegisterMouseVertical,
-                                                                      event.GetKeyModifiers())) {
-        // The thumb follows the mouse: where the grabbed point of the thumb should now be.
-        CSlider_X& slider = static_cast<CSlider_X&>(control);
-        const short top = static_cast<short>(point.y - slider.GetClickOffset().y);
-        const double state = std::clamp(slider.StateForThumbTop(top), std::min(dragRect_.top, dragRect_.bottom),
-                                        std::max(dragRect_.top, dragRect_.bottom));
-        if (std::round(state) != orvanta::RegisteredState(registrations[control.GetLeadParamIndex()]))
-            ChangeLead(control, state);
-    }
+    Deliver(tracking_->MouseDrag(&event, dx, dy, &dragRect_));
     return kOrvantaNoError;
 }
 
@@ -553,14 +518,8 @@ long OrvantaLayoutEditor::HostMouseWheel(PluginInstance*, long word) {
     OCEventData event;
     FillEvent(event, point, *host);
     RememberStates(*control);
-    OURect<double> dragRect(0.0, 0.0, 1000.0, 1000.0);
+    OURect<double> dragRect = kAllStates;
     Deliver(control->MouseWheel(&event, 0.0, host->wheelSteps, &dragRect));
-    std::vector<OCParamRegistrationData>& registrations = *control->GetParamDataVec();
-    if (IsSlider(*control) && control->GetLeadParamIndex() < registrations.size() &&
-        registrations[control->GetLeadParamIndex()].IsRegisteredToType(eRegisterMouseVertical,
-                                                                       event.GetKeyModifiers())) {
-        StepLead(*control, host->wheelSteps, host->modifiers);
-    }
     RecordSteps(*control);
     return kOrvantaNoError;
 }
@@ -583,10 +542,14 @@ long OrvantaLayoutEditor::HostKeyDown(PluginInstance*, long word1, long) {
         SetFocus(nullptr);
         return kOrvantaNoError;
     }
-    if (focused_ == nullptr || (host->key != kOrvantaKeyArrowUp && host->key != kOrvantaKeyArrowDown))
-        return kOrvantaNoError;
+    // Other keys go to the focused control.
+    if (focused_ == nullptr) return kOrvantaNoError;
+    OCEventData event;
+    FillEvent(event, EditorPoint(*host), *host);
+    event.SetKeyCode(static_cast<long>(host->key));
     RememberStates(*focused_);
-    StepLead(*focused_, host->key == kOrvantaKeyArrowUp ? 1.0 : -1.0, host->modifiers);
+    bool handled = false;
+    Deliver(focused_->Key(&event, handled));
     RecordSteps(*focused_);
     return kOrvantaNoError;
 }
@@ -598,7 +561,7 @@ long OrvantaLayoutEditor::HostSetControllerValue(long index, double value) {
     if (index < 0 || static_cast<unsigned long>(index) >= alg->GetParamVector()->size()) return kOrvantaBadIndex;
     if (!std::isfinite(value)) return kOrvantaBadIndex;
     OCParamRegistrationData registration(alg, static_cast<unsigned long>(index));
-    Deliver(orvanta::ChangeRegisteredState(registration, std::clamp(value, 0.0, 1.0) * 1000.0));
+    Deliver(orvanta::ChangeRegisteredState(registration, std::clamp(value, 0.0, 1.0) * kOrvantaMaxState));
     return kOrvantaNoError;
 }
 
@@ -606,7 +569,7 @@ long OrvantaLayoutEditor::HostTranslateController(long index, double value, OCFi
     cALGORITHM* alg = GetAlg();
     if (closed_ || alg == nullptr) return kOrvantaNotInitialised;
     if (index < 0 || static_cast<unsigned long>(index) >= alg->GetParamVector()->size()) return kOrvantaBadIndex;
-    return alg->TranslateParam(static_cast<unsigned long>(index), std::clamp(value, 0.0, 1.0) * 1000.0, text);
+    return alg->TranslateParam(static_cast<unsigned long>(index), std::clamp(value, 0.0, 1.0) * kOrvantaMaxState, text);
 }
 
 void OrvantaLayoutEditor::ApplyStep(unsigned long paramIndex, double state) {
@@ -664,8 +627,8 @@ cControl_X* OrvantaLayoutEditor::FindControl(const char* name) const {
 }
 
 bool OrvantaLayoutEditor::TargetRect(const char* name, OURect<short>& rect) const {
-    const cControl_X* control = FindControl(name);
+    cControl_X* control = FindControl(name);
     if (control == nullptr) return false;
-    rect = IsSlider(*control) ? static_cast<const CSlider_X*>(control)->GetThumbRect() : control->GetDrawableRect();
+    rect = *control->GetSelectionBitmapRect();  // a slider's thumb, another control's rectangle
     return true;
 }

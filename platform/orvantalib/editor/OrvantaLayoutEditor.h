@@ -18,7 +18,6 @@
 #include <vector>
 
 struct BUFFER_HEADER;
-class CSlider_X;
 class OrvantaCairoGraphicManager;
 class X_CToolbarButton;
 struct OrvantaHostEvent;
@@ -97,8 +96,6 @@ private:
     void UpdateToolBar();
     void SetCursorFor(const cControl_X* control);
     void SetFocus(cControl_X* control);
-    void ChangeLead(cControl_X& control, double state);
-    void StepLead(cControl_X& control, double steps, std::uint32_t modifiers);
     void RememberStates(cControl_X& control);
     void RecordSteps(cControl_X& control);
     void ApplyStep(unsigned long paramIndex, double state);

@@ -6,6 +6,7 @@
 #include "CStandardGUI_X.h"
 #include "OCEventData.h"
 #include "OrvantaControlSupport.h"
+#include "OrvantaCursors.h"
 #include "OrvantaLayoutReader.h"
 
 #include <cstring>
@@ -13,6 +14,7 @@
 X_CToolbarButton::X_CToolbarButton(CStandardGUI_X* owner)
     : CButton_X(owner), bmpMode(eBmpModeIdle), textIndex(0), pressed(false) {
     SetTypeName("ToolButton");
+    cursorID = kOrvantaHandCursor;
 }
 
 X_CToolbarButton::~X_CToolbarButton() {}

@@ -203,6 +203,8 @@ void cControl_X::DrawControlText(CGraphicManagerAbs& gm, const char* text, const
     gm.DrawText(shown, window, font, rgb);
 }
 
+long cControl_X::GetCursorID() const { return cursorID; }
+
 const OCFixedString<15>& cControl_X::GetTypeName() const { return typeName; }
 
 void cControl_X::SetTypeName(const char* kind) {
