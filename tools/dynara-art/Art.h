@@ -12,15 +12,20 @@
 
 namespace art {
 
-using Scales = std::map<std::string, Scale>;
+using Parameters = std::map<std::string, Parameter>;
+
+// The parameter a control shows; throws when the parameter list has no scale of decibels for it.
+const Parameter& ParameterOf(const Parameters& parameters, const std::string& name);
 
 // The editor's background picture for one sub-component: the panel, the tool-bar strip, the
 // grooves and scales of the sliders, the wells and scales of the meters, the value windows and
-// the labels.
-std::unique_ptr<Canvas> DrawBasePicture(const EditorLayout& layout, const Scales& scales, const Typeface& type);
+// the labels, and the edition's name (`edition`).
+std::unique_ptr<Canvas> DrawBasePicture(const EditorLayout& layout, const Parameters& parameters,
+                                        const std::string& edition, const Typeface& type);
 
-// A meter image as large as the meter: the well with its segments dark, or all of them lit.
-std::unique_ptr<Canvas> DrawMeter(const MeterLayout& meter, const Scales& scales, bool lit);
+// A meter image as large as the meter: the well with its segments dark, or all of them lit, in
+// the colours of what the meter shows.
+std::unique_ptr<Canvas> DrawMeter(const MeterLayout& meter, const Parameters& parameters, bool lit);
 
 // A clip lamp of that size, off or on. With `under` (for images without alpha) the lamp is
 // drawn over that picture's pixels at `at`, so that its corners show the panel.

@@ -114,12 +114,19 @@ art::ButtonState ButtonStateOf(const std::string& state) {
     return art::ButtonState::kIdle;
 }
 
-void DrawEditor(const art::EditorLayout& layout, const art::Scales& scales, const Options& options,
-                const art::Typeface& type, ImageSet& images) {
-    auto base = art::DrawBasePicture(layout, scales, type);
+// The editions drawn, by sub-component, with the name each one's panel carries.
+struct Edition {
+    const char* subComponent;
+    const char* label;
+};
+constexpr Edition kEditions[] = {{"RI2S", "STEREO"}, {"RI2M", "MONO"}};
+
+void DrawEditor(const art::EditorLayout& layout, const art::Parameters& parameters, const Edition& edition,
+                const Options& options, const art::Typeface& type, ImageSet& images) {
+    auto base = art::DrawBasePicture(layout, parameters, edition.label, type);
     for (const art::MeterLayout& meter : layout.meters) {
-        images.Add(meter.background, art::DrawMeter(meter, scales, false), PixelForm::kRgb);
-        images.Add(meter.foreground, art::DrawMeter(meter, scales, true), PixelForm::kRgb);
+        images.Add(meter.background, art::DrawMeter(meter, parameters, false), PixelForm::kRgb);
+        images.Add(meter.foreground, art::DrawMeter(meter, parameters, true), PixelForm::kRgb);
         const art::Rect& w = meter.valueRect;
         images.Add(meter.erase, base->Crop(w.left, w.top, w.Width(), w.Height()), PixelForm::kRgba);
     }
@@ -199,9 +206,10 @@ void Run(const Options& options) {
     const art::Typeface type(options.font, options.boldFont);
     ImageSet images;
     std::map<std::string, art::EditorLayout> layouts;
-    for (const char* sub : {"RI2S", "RI2M"}) {
+    for (const Edition& edition : kEditions) {
+        const std::string sub = edition.subComponent;
         layouts[sub] = art::ReadEditorLayout(options.layout, sub);
-        DrawEditor(layouts[sub], art::ReadParameterScales(options.parameters, sub), options, type, images);
+        DrawEditor(layouts[sub], art::ReadParameters(options.parameters, sub), edition, options, type, images);
     }
     for (const auto& [id, image] : images.All()) {
         art::WriteFile(options.out + "/png-" + std::to_string(id) + ".png", image.canvas->EncodePng(image.form));

@@ -26,9 +26,9 @@ Colour Mix(const Colour& a, const Colour& b, double t) {
 }
 
 // The lit colour of a meter row, by what the meter shows and the level at that row.
-Colour LitColour(const std::string& param, double value) {
-    if (param == "PARAM_LL_VU") return Colour{64, 196, 222};
-    if (param == "PARAM_HL_VU") return Colour{240, 168, 56};
+Colour LitColour(MeterKind kind, double value) {
+    if (kind == MeterKind::kLift) return Colour{64, 196, 222};
+    if (kind == MeterKind::kReduction) return Colour{240, 168, 56};
     if (value >= -3.0) return Colour{242, 70, 58};
     if (value >= -6.0) return Colour{242, 142, 50};
     if (value >= -18.0) return Colour{228, 204, 62};
@@ -37,9 +37,9 @@ Colour LitColour(const std::string& param, double value) {
 
 }  // namespace
 
-std::unique_ptr<Canvas> DrawMeter(const MeterLayout& meter, const Scales& scales, bool lit) {
-    const auto found = scales.find(meter.param);
-    if (found == scales.end()) throw std::runtime_error("the parameter list has no scale for " + meter.param);
+std::unique_ptr<Canvas> DrawMeter(const MeterLayout& meter, const Parameters& parameters, bool lit) {
+    const Parameter& parameter = ParameterOf(parameters, meter.param);
+    const MeterKind kind = KindOf(parameter);
     const int width = meter.rect.Width();
     const int height = meter.rect.Height();
     auto canvas = std::make_unique<Canvas>(width, height);
@@ -54,7 +54,7 @@ std::unique_ptr<Canvas> DrawMeter(const MeterLayout& meter, const Scales& scales
         if (fromBottom % kSegmentPitch == kSegmentPitch - 1) continue;
         // The level at the middle of the row decides its colour, so the colours follow the scale.
         const double state = (fromBottom + 0.5) * 1000.0 / height;
-        const Colour on = LitColour(meter.param, ValueOf(found->second, state));
+        const Colour on = LitColour(kind, ValueOf(parameter.scale, state));
         const Colour colour = lit ? on : Mix(kWell, on, 0.13);
         for (int column = 2; column < width - 2; ++column) {
             // A touch of roundness: lighter towards the left, darker at the right edge.

@@ -1,5 +1,7 @@
 #include "LayoutReader.h"
 
+#include "ScaleMarks.h"
+
 #include <pugixml.hpp>
 
 #include <cstdlib>
@@ -156,23 +158,42 @@ EditorLayout ReadEditorLayout(const std::string& path, const std::string& sub) {
     return layout;
 }
 
-std::map<std::string, Scale> ReadParameterScales(const std::string& path, const std::string& sub) {
+MeterKind KindOf(const Parameter& parameter) {
+    if (parameter.restState >= 500.0) return MeterKind::kReduction;
+    return parameter.holdsPeak ? MeterKind::kLevel : MeterKind::kLift;
+}
+
+std::map<std::string, Parameter> ReadParameters(const std::string& path, const std::string& sub) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_file(path.c_str());
     if (!parsed) throw std::runtime_error("cannot read the parameter list " + path + ": " + parsed.description());
-    std::map<std::string, Scale> scales;
-    for (const pugi::xml_node& parameter : document.child("Parameter_List").children("Parameter")) {
-        const std::string name = parameter.attribute("Name").value();
-        const pugi::xml_node scale = parameter.child("Scale");
+    std::map<std::string, Parameter> parameters;
+    for (const pugi::xml_node& node : document.child("Parameter_List").children("Parameter")) {
+        const std::string name = node.attribute("Name").value();
+        const pugi::xml_node scale = node.child("Scale");
         if (std::string(scale.child_value("ScaleType")) != "DynaraScale") continue;
         const std::string where = "parameter " + name;
-        Scale s;
+        Parameter parameter;
+        Scale& s = parameter.scale;
         s.minimum = std::atof(Child(scale, "Minimum", sub, where).child_value());
         s.maximum = std::atof(Child(scale, "Maximum", sub, where).child_value());
         s.var = std::atof(scale.child_value("Var"));
-        scales[name] = s;
+        // The reset value, else the initial value, as a state or a real-world value by its type.
+        pugi::xml_node rest;
+        for (const char* kind : {"ResetValue", "InitialValue"}) {
+            for (const pugi::xml_node& value : node.children(kind)) {
+                if (!rest && Applies(value, sub)) rest = value;
+            }
+        }
+        if (rest) {
+            const double value = std::atof(rest.child_value());
+            const bool state = std::string(rest.attribute("Type").value()) == "state";
+            parameter.restState = state ? value : StateOf(s, value);
+        }
+        parameter.holdsPeak = std::string(node.child_value("DisplayFunction")) == "DisplayVuHold";
+        parameters[name] = parameter;
     }
-    return scales;
+    return parameters;
 }
 
 }  // namespace art

@@ -24,6 +24,20 @@ struct Scale {
     double var = 0.0;
 };
 
+// What the parameter list says of a parameter that the art draws a scale for.
+struct Parameter {
+    Scale scale;
+    double restState = 0.0;  // the state of its reset value, else of its initial value: where a meter rests
+    bool holdsPeak = false;  // its value text is a held peak ("DisplayVuHold"): a level meter's
+};
+
+// What a meter shows, and so how it lights: a reduction rests at the top of its scale (nothing
+// reduced) and lights downwards from there; a level and a lift rest at the bottom and light
+// upwards; a level holds its peak.
+enum class MeterKind { kLevel, kLift, kReduction };
+
+MeterKind KindOf(const Parameter& parameter);
+
 struct MeterLayout {
     std::string name;
     Rect rect;
@@ -80,7 +94,8 @@ struct EditorLayout {
 // is missing or malformed.
 EditorLayout ReadEditorLayout(const std::string& path, const std::string& subComponent);
 
-// The scale of every parameter of the parameter list for one sub-component, by name.
-std::map<std::string, Scale> ReadParameterScales(const std::string& path, const std::string& subComponent);
+// The parameters of the parameter list that have a scale of decibels, for one sub-component, by
+// name.
+std::map<std::string, Parameter> ReadParameters(const std::string& path, const std::string& subComponent);
 
 }  // namespace art

@@ -96,17 +96,18 @@ void DrawSliderScale(cairo_t* cr, const Typeface& type, const SliderLayout& slid
     }
 }
 
-const Scale& ScaleFor(const Scales& scales, const std::string& param) {
-    const auto found = scales.find(param);
-    if (found == scales.end()) throw std::runtime_error("the parameter list has no scale for " + param);
-    return found->second;
-}
-
 double CentreOf(const Rect& r) { return (r.left + r.right) / 2.0; }
 
 }  // namespace
 
-std::unique_ptr<Canvas> DrawBasePicture(const EditorLayout& layout, const Scales& scales, const Typeface& type) {
+const Parameter& ParameterOf(const Parameters& parameters, const std::string& name) {
+    const auto found = parameters.find(name);
+    if (found == parameters.end()) throw std::runtime_error("the parameter list has no scale for " + name);
+    return found->second;
+}
+
+std::unique_ptr<Canvas> DrawBasePicture(const EditorLayout& layout, const Parameters& parameters,
+                                        const std::string& edition, const Typeface& type) {
     auto canvas = std::make_unique<Canvas>(layout.view.Width(), layout.view.Height());
     cairo_t* cr = canvas->cr();
     DrawPanel(cr, layout.view);
@@ -124,16 +125,16 @@ std::unique_ptr<Canvas> DrawBasePicture(const EditorLayout& layout, const Scales
     DrawTitle(cr, type, "OUTPUT", output.rect.left + ThumbCap(output, layout).Centre() + 0.5);
 
     for (const SliderLayout& slider : layout.sliders) {
-        DrawSliderScale(cr, type, slider, layout, ScaleFor(scales, slider.param));
+        DrawSliderScale(cr, type, slider, layout, ParameterOf(parameters, slider.param).scale);
     }
     for (const MeterLayout& meter : layout.meters) {
         DrawRecess(cr, meter.rect, kWell);
         DrawValueWindow(cr, meter.valueRect);
     }
     // Each meter's labels on its outer side, away from the other meter of its pair.
-    DrawMeterScale(cr, type, lowMeter, ScaleFor(scales, lowMeter.param), Side::kLeft);
-    DrawMeterScale(cr, type, highMeter, ScaleFor(scales, highMeter.param), Side::kRight);
-    DrawMeterScale(cr, type, outLeft, ScaleFor(scales, outLeft.param), Side::kLeft);
+    DrawMeterScale(cr, type, lowMeter, ParameterOf(parameters, lowMeter.param).scale, Side::kLeft);
+    DrawMeterScale(cr, type, highMeter, ParameterOf(parameters, highMeter.param).scale, Side::kRight);
+    DrawMeterScale(cr, type, outLeft, ParameterOf(parameters, outLeft.param).scale, Side::kLeft);
 
     // Meter names under the meters' wells, above their value windows.
     type.Use(cr, true, kScaleSize);
@@ -164,7 +165,7 @@ std::unique_ptr<Canvas> DrawBasePicture(const EditorLayout& layout, const Scales
     DrawText(cr, "look-ahead dynamics", 14 + std::round(nameWidth) + 8, plateY + 1, Align::kLeft);
     type.Use(cr, true, 8.0);
     Use(cr, kAccentSelected);
-    DrawText(cr, layout.meters.size() > 3 ? "STEREO" : "MONO", layout.view.right - 14, plateY + 1, Align::kRight);
+    DrawText(cr, edition, layout.view.right - 14, plateY + 1, Align::kRight);
     return canvas;
 }
 
