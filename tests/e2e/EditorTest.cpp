@@ -2,6 +2,7 @@
 // driven by the host shell's events and idles, drawn into a window in memory. The pictures go
 // beside the test binary (editor-pictures/) for a person to look at.
 #include "CSlider_X.h"
+#include "CVuMeter_X.h"
 #include "DynaraProcessLayout.h"
 #include "EditorHarness.h"
 #include "OCEventData.h"
@@ -346,6 +347,54 @@ TEST(Editor, ClipLampsAndOutputMetersFollowTheAudio) {
     EXPECT_LT(litAfter, litLoud);
 }
 
+// The reduction meter lights from its top, where it rests (0 dB: nothing reduced), down to its
+// reading; the lift and output meters light from the bottom. At rest every meter is dark.
+TEST(Editor, TheReductionMeterLightsDownFromTheTopAndEveryMeterIsDarkAtRest) {
+    EditorHarness editor("RI2S");
+    ASSERT_TRUE(editor.ok());
+    const OrvantaCairoGraphicManager& manager = *editor.layout().CairoManager();
+    struct MeterCase {
+        const char* name;
+        short unlit;
+        bool fromTop;
+        int firstClearRow;  // the top of the output meter lies under the Output Gain thumb's shadow
+    };
+    const MeterCase meters[] = {{"HLVU", 5290, true, 0}, {"LLVU", 5260, false, 0}, {"Out VU Left", 5270, false, 50}};
+    // Rows of the window that show the picture's rows, from `first` to `last`.
+    auto shows = [&](const OURect<short>& rect, const OrvantaImage& image, int first, int last) {
+        for (int y = first; y < last; ++y)
+            for (int x = 0; x < rect.Width(); ++x)
+                if (editor.window().PixelAt(rect.left + x, rect.top + y) != image.PixelAt(x, y)) return false;
+        return true;
+    };
+    for (const MeterCase& meter : meters) {
+        SCOPED_TRACE(meter.name);
+        const auto& control = dynamic_cast<const CVuMeter_X&>(*editor.layout().FindControl(meter.name));
+        EXPECT_EQ(control.LightsFromTop(), meter.fromTop);
+        const OrvantaImage* unlit = manager.ImageByID(meter.unlit);
+        ASSERT_NE(unlit, nullptr);
+        const OURect<short> rect = editor.layout().FindControl(meter.name)->GetDrawableRect();
+        EXPECT_TRUE(shows(rect, *unlit, meter.firstClearRow, rect.Height())) << "dark at rest";
+    }
+
+    // A low threshold and a loud tone: the high-level term reduces the gain.
+    double applied = 0.0;
+    dynara::host::HostError error;
+    ASSERT_TRUE(editor.instance().setParameter("PARAM_COMP_THRESH", -30.0, applied, error)) << error.message;
+    for (int block = 0; block < 10; ++block) {
+        editor.process(Sine(1600, 2, 0.9f));
+        editor.idle();
+    }
+    editor.save("reducing-RI2S");
+    const double state = editor.instance().parameterState(kHighLevelMeter).value();
+    ASSERT_LT(state, 900.0) << "the gain is reduced";
+    const OURect<short> rect = editor.layout().FindControl("HLVU")->GetDrawableRect();
+    const int lit = CVuMeter_X::LitRows(rect.Height(), 1000.0 - state);
+    ASSERT_GT(lit, 0);
+    EXPECT_TRUE(shows(rect, *manager.ImageByID(5291), 0, lit)) << "lit from the top";
+    EXPECT_TRUE(shows(rect, *manager.ImageByID(5290), lit, rect.Height())) << "dark below the reading";
+}
+
 TEST(Editor, RepaintsOnlyWhatChangedAndThatEqualsAFullRedraw) {
     EditorHarness editor("RI2S");
     ASSERT_TRUE(editor.ok());
@@ -371,31 +420,59 @@ TEST(Editor, RepaintsOnlyWhatChangedAndThatEqualsAFullRedraw) {
     EXPECT_EQ(editor.pixels(), partial);
 }
 
-TEST(Editor, AboutLoadSaveHelpAndCursors) {
+TEST(Editor, LoadSaveHelpCardAboutAndCursors) {
     EditorHarness editor("RI2S");
     ASSERT_TRUE(editor.ok());
     std::vector<OrvantaSystemCommand> commands;
     editor.window().SetSystemCommandHandler([&](OrvantaSystemCommand command) { commands.push_back(command); });
-    for (const char* button : {"Load", "Save", "Help"}) {
+    for (const char* button : {"Load", "Save"}) {
         const OCPoint2D<short> at = editor.centreOf(button);
         editor.click(at.x, at.y);
     }
-    EXPECT_EQ(commands, (std::vector<OrvantaSystemCommand>{OrvantaSystemCommand::load, OrvantaSystemCommand::save,
-                                                           OrvantaSystemCommand::help}));
+    EXPECT_EQ(commands, (std::vector<OrvantaSystemCommand>{OrvantaSystemCommand::load, OrvantaSystemCommand::save}));
 
+    // Help shows its card and tells the host; the next click only takes it away.
     const auto before = editor.pixels();
+    const OCPoint2D<short> help = editor.centreOf("Help");
+    editor.click(help.x, help.y);
+    EXPECT_EQ(commands.back(), OrvantaSystemCommand::help);
+    EXPECT_TRUE(editor.layout().IsHelpShown());
+    editor.save("help-RI2S");
+    EXPECT_NE(editor.pixels(), before);
+    const double gain = editor.instance().parameterState(kOutputGain).value();
+    const OCPoint2D<short> output = editor.centreOf("Output Gain");
+    editor.click(output.x, output.y + 30);
+    EXPECT_FALSE(editor.layout().IsHelpShown());
+    EXPECT_EQ(editor.instance().parameterState(kOutputGain).value(), gain);
+    EXPECT_EQ(editor.pixels(), before);
+
+    // While it shows, the meters moving under it stay hidden.
+    editor.click(help.x, help.y);
+    const OURect<short> card = editor.layout().HelpCardBounds();
+    const auto withCard = Block(editor, card);
+    bool redrawn = false;
+    for (int block = 0; block < 5; ++block) {
+        editor.process(Sine(1600, 2, 0.7f));
+        editor.idle();
+        redrawn = redrawn || !editor.layout().LastDrawnBounds().IsEmpty();
+    }
+    EXPECT_TRUE(redrawn) << "the meters moved";
+    EXPECT_EQ(Block(editor, card), withCard);
+    editor.click(output.x, output.y + 30);
+
+    const auto beforeAbout = editor.pixels();
     const OCPoint2D<short> about = editor.centreOf("About");
     editor.click(about.x, about.y);
     EXPECT_TRUE(editor.layout().IsAboutShown());
     editor.save("about-RI2S");
-    EXPECT_NE(editor.pixels(), before);
+    EXPECT_NE(editor.pixels(), beforeAbout);
     // The next click only takes the picture away.
     const double state = editor.instance().parameterState(kLowLevel).value();
     const OCPoint2D<short> low = editor.centreOf("Low Level");
     editor.click(low.x, low.y - 60);
     EXPECT_FALSE(editor.layout().IsAboutShown());
     EXPECT_EQ(editor.instance().parameterState(kLowLevel).value(), state);
-    EXPECT_EQ(editor.pixels(), before);
+    EXPECT_EQ(editor.pixels(), beforeAbout);
 
     editor.move(low.x, low.y);
     EXPECT_EQ(editor.window().CursorID(), 1229) << "vertical drag";

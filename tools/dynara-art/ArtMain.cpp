@@ -6,6 +6,8 @@
 #include "Art.h"
 #include "CursorArt.h"
 #include "Geometry.h"
+#include "Palette.h"
+#include "Parts.h"
 
 #include <cstdio>
 #include <exception>
@@ -194,7 +196,7 @@ std::unique_ptr<Canvas> DrawPreview(const art::EditorLayout& layout, const Image
         canvas->Place(images.Get(tool.images.front().second), tool.rect.left, tool.rect.top);
         if (tool.hasTextWindow && !tool.texts.empty()) {
             type.Use(canvas->cr(), tool.fontBold, tool.fontSize);
-            art::SetColour(canvas->cr(), 124, 124, 124);
+            art::UseColour(canvas->cr(), art::kLayoutToolText);
             art::DrawText(canvas->cr(), tool.texts.front(), (tool.rect.left + tool.rect.right) / 2.0,
                           (tool.rect.top + tool.rect.bottom) / 2.0, art::Align::kCentre);
         }

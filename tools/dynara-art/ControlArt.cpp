@@ -51,7 +51,9 @@ std::unique_ptr<Canvas> DrawMeter(const MeterLayout& meter, const Parameters& pa
     FillRect(cr, width - 1, 0, 1, height);
     for (int row = 0; row < height; ++row) {
         const int fromBottom = height - 1 - row;
-        if (fromBottom % kSegmentPitch == kSegmentPitch - 1) continue;
+        // Whole segments from the edge the meter lights from.
+        const int fromLitEdge = kind == MeterKind::kReduction ? row : fromBottom;
+        if (fromLitEdge % kSegmentPitch == kSegmentPitch - 1) continue;
         // The level at the middle of the row decides its colour, so the colours follow the scale.
         const double state = (fromBottom + 0.5) * 1000.0 / height;
         const Colour on = LitColour(kind, ValueOf(parameter.scale, state));

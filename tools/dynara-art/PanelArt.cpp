@@ -8,14 +8,22 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace art {
 namespace {
 
 constexpr int kToolStripHeight = 20;
 constexpr double kTitleSize = 8.0;
-constexpr double kScaleSize = 7.5;
+constexpr double kCaptionSize = 7.5;
+// Every scale's digits, at the largest size the room between the gain meters and their
+// neighbours takes ("\u221248" beside the reduction meter).
+constexpr double kScaleSize = 10.0;
 constexpr double kMinimumLabelGap = 13.0;
+// Pixels kept clear between a tick and its label, and around every label.
+constexpr int kTickGap = 3;
+constexpr int kLabelClearance = 2;
 
 void Use(cairo_t* cr, const Colour& c, double alpha = 1.0) { UseColour(cr, c, alpha); }
 
@@ -52,30 +60,81 @@ void DrawTitle(cairo_t* cr, const Typeface& type, const std::string& text, doubl
     FillRect(cr, std::round(centreX - width / 2.0), 37, std::round(width), 1);
 }
 
-enum class Side { kLeft, kRight };
+// The pixels a text drawn by DrawText with these arguments covers.
+Rect InkOf(cairo_t* cr, const std::string& text, double x, double y, Align align) {
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    cairo_text_extents_t ink;
+    cairo_text_extents(cr, text.c_str(), &ink);
+    double left = x;
+    if (align == Align::kCentre) left = x - ink.x_advance / 2.0;
+    if (align == Align::kRight) left = x - ink.x_advance;
+    left = std::round(left) + ink.x_bearing;
+    const double top = std::round(y + (font.ascent - font.descent) / 2.0) + ink.y_bearing;
+    return Rect{static_cast<int>(std::floor(top)), static_cast<int>(std::floor(left)),
+                static_cast<int>(std::ceil(top + ink.height)), static_cast<int>(std::ceil(left + ink.width))};
+}
 
-void DrawMeterScale(cairo_t* cr, const Typeface& type, const MeterLayout& meter, const Scale& scale, Side side) {
+// What the scales have drawn so far: a label may come no nearer to any of it than the clearance,
+// so no tick, track or other label ever touches it. A layout the scales cannot keep clear in is
+// refused with the label that does not fit.
+class ScaleRoom {
+public:
+    void Take(const Rect& r) { taken_.push_back(r); }
+    void TakeLabel(const Rect& ink, const std::string& label, const std::string& scale) {
+        for (const Rect& r : taken_) {
+            if (ink.left - kLabelClearance < r.right && r.left < ink.right + kLabelClearance &&
+                ink.top - kLabelClearance < r.bottom && r.top < ink.bottom + kLabelClearance) {
+                throw std::runtime_error("the label " + label + " of " + scale +
+                                         " has no room beside its ticks and neighbours");
+            }
+        }
+        Take(ink);
+    }
+
+private:
+    std::vector<Rect> taken_;
+};
+
+void DrawTick(cairo_t* cr, ScaleRoom& room, int x, int row, int length) {
+    Use(cr, kTick);
+    FillRect(cr, x, row, length, 1);
+    room.Take(Rect{row, x, row + 1, x + length});
+}
+
+void DrawLabel(cairo_t* cr, ScaleRoom& room, const std::string& of, const std::string& label, double x, double y,
+               Align align) {
+    room.TakeLabel(InkOf(cr, label, x, y, align), label, of);
+    Use(cr, kScaleText);
+    DrawText(cr, label, x, y, align);
+}
+
+// A meter's scale on its left: a tick beside the well at each mark's row, its label beyond.
+void DrawMeterScale(cairo_t* cr, const Typeface& type, ScaleRoom& room, const MeterLayout& meter, const Scale& scale) {
+    constexpr int kTickLength = 3;
     type.Use(cr, false, kScaleSize);
+    const int tickX = meter.rect.left - 1 - kTickLength;
     for (const Mark& mark : ScaleMarks(scale, meter.rect.Height(), kMinimumLabelGap)) {
         const int row = std::min(MeterTopLitRow(meter.rect, mark.state), meter.rect.bottom - 1);
-        Use(cr, kTick);
-        FillRect(cr, side == Side::kLeft ? meter.rect.left - 4 : meter.rect.right + 1, row, 3, 1);
-        Use(cr, kScaleText);
-        DrawText(cr, MarkLabel(mark.value), side == Side::kLeft ? meter.rect.left - 5 : meter.rect.right + 5, row + 0.5,
-                 side == Side::kLeft ? Align::kRight : Align::kLeft);
+        DrawTick(cr, room, tickX, row, kTickLength);
+        DrawLabel(cr, room, meter.name, MarkLabel(mark.value), tickX - kTickGap, row + 0.5, Align::kRight);
     }
 }
 
-void DrawSliderScale(cairo_t* cr, const Typeface& type, const SliderLayout& slider, const EditorLayout& layout,
-                     const Scale& scale) {
+void DrawSliderScale(cairo_t* cr, const Typeface& type, ScaleRoom& room, const SliderLayout& slider,
+                     const EditorLayout& layout, const Scale& scale) {
+    constexpr int kTickLength = 5;
     const Cap cap = ThumbCap(slider, layout);
     const int centre = slider.rect.left + cap.Centre();
     const int topRow = ThumbCentreRow(slider.rect, 1000.0);
     const int bottomRow = ThumbCentreRow(slider.rect, 0.0);
-    DrawRecess(cr, Rect{topRow - 3, centre - 2, bottomRow + 4, centre + 3}, kGroove);
+    const Rect groove{topRow - 3, centre - 2, bottomRow + 4, centre + 3};
+    DrawRecess(cr, groove, kGroove);
+    room.Take(Rect{groove.top - 1, groove.left - 1, groove.bottom + 1, groove.right + 1});
     // Labels stand left of the groove, under the thumb's travel; a slider between meters has no
     // room there and takes them right of the meters.
-    int labelX = centre - 11;
+    const int leftTick = centre - 4 - kTickLength;
+    double labelX = leftTick - kTickGap;
     Align align = Align::kRight;
     int rightmost = slider.rect.right;
     for (const MeterLayout& meter : layout.meters) {
@@ -84,15 +143,13 @@ void DrawSliderScale(cairo_t* cr, const Typeface& type, const SliderLayout& slid
             align = Align::kLeft;
         }
     }
-    if (align == Align::kLeft) labelX = rightmost + 4;
+    if (align == Align::kLeft) labelX = rightmost + 1 + kTickGap;
     type.Use(cr, false, kScaleSize);
     for (const Mark& mark : ScaleMarks(scale, slider.rect.Height() - kThumbHeight, kMinimumLabelGap)) {
         const int row = ThumbCentreRow(slider.rect, mark.state);
-        Use(cr, kTick);
-        FillRect(cr, centre - 9, row, 5, 1);
-        FillRect(cr, centre + 5, row, 5, 1);
-        Use(cr, kScaleText);
-        DrawText(cr, MarkLabel(mark.value), labelX, row + 0.5, align);
+        DrawTick(cr, room, leftTick, row, kTickLength);
+        DrawTick(cr, room, centre + 5, row, kTickLength);
+        DrawLabel(cr, room, slider.name, MarkLabel(mark.value), labelX, row + 0.5, align);
     }
 }
 
@@ -124,23 +181,24 @@ std::unique_ptr<Canvas> DrawBasePicture(const EditorLayout& layout, const Parame
     DrawTitle(cr, type, "HIGH LEVEL", high.rect.left + ThumbCap(high, layout).Centre() + 0.5);
     DrawTitle(cr, type, "OUTPUT", output.rect.left + ThumbCap(output, layout).Centre() + 0.5);
 
-    for (const SliderLayout& slider : layout.sliders) {
-        DrawSliderScale(cr, type, slider, layout, ParameterOf(parameters, slider.param).scale);
-    }
+    ScaleRoom room;
     for (const MeterLayout& meter : layout.meters) {
         DrawRecess(cr, meter.rect, kWell);
+        room.Take(Rect{meter.rect.top - 1, meter.rect.left - 1, meter.rect.bottom + 1, meter.rect.right + 1});
         DrawValueWindow(cr, meter.valueRect);
     }
-    // Each meter's labels on its outer side, away from the other meter of its pair.
-    DrawMeterScale(cr, type, lowMeter, ParameterOf(parameters, lowMeter.param).scale, Side::kLeft);
-    DrawMeterScale(cr, type, highMeter, ParameterOf(parameters, highMeter.param).scale, Side::kRight);
-    DrawMeterScale(cr, type, outLeft, ParameterOf(parameters, outLeft.param).scale, Side::kLeft);
+    for (const SliderLayout& slider : layout.sliders) {
+        DrawSliderScale(cr, type, room, slider, layout, ParameterOf(parameters, slider.param).scale);
+    }
+    // Each gain meter's labels on its left; the output meters share the left one's.
+    DrawMeterScale(cr, type, room, lowMeter, ParameterOf(parameters, lowMeter.param).scale);
+    DrawMeterScale(cr, type, room, highMeter, ParameterOf(parameters, highMeter.param).scale);
+    DrawMeterScale(cr, type, room, outLeft, ParameterOf(parameters, outLeft.param).scale);
 
     // Meter names under the meters' wells, above their value windows.
-    type.Use(cr, true, kScaleSize);
-    Use(cr, kScaleText);
-    DrawText(cr, "LOW", CentreOf(lowMeter.rect), lowMeter.rect.bottom + 8, Align::kCentre);
-    DrawText(cr, "HIGH", CentreOf(highMeter.rect), highMeter.rect.bottom + 8, Align::kCentre);
+    type.Use(cr, true, kCaptionSize);
+    DrawLabel(cr, room, lowMeter.name, "LOW", CentreOf(lowMeter.rect), lowMeter.rect.bottom + 10, Align::kCentre);
+    DrawLabel(cr, room, highMeter.name, "HIGH", CentreOf(highMeter.rect), highMeter.rect.bottom + 10, Align::kCentre);
 
     // The clip lamps' caption: between two lamps, or beside one.
     if (!layout.lamps.empty()) {

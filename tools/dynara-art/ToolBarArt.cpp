@@ -10,23 +10,16 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Face {
-    Colour top;
-    Colour bottom;
-    Colour rim;
-    Colour symbol;
-};
-
-Face FaceOf(ButtonState state) {
+const ButtonFace& FaceOf(ButtonState state) {
     switch (state) {
         case ButtonState::kSelected:
-            return Face{{62, 88, 130}, {38, 54, 84}, {96, 146, 220}, {236, 240, 248}};
+            return kButtonSelected;
         case ButtonState::kDisabled:
-            return Face{{40, 43, 48}, {34, 36, 41}, {26, 28, 32}, {84, 88, 96}};
+            return kButtonDisabled;
         case ButtonState::kIdle:
             break;
     }
-    return Face{{62, 67, 76}, {40, 43, 50}, {14, 15, 18}, {188, 194, 204}};
+    return kButtonIdle;
 }
 
 // A curved arrow for undo (pointing left) or redo (mirrored).
@@ -67,7 +60,7 @@ std::unique_ptr<Canvas> DrawToolButton(const std::string& type, int width, int h
                                        const Typeface& face) {
     auto canvas = std::make_unique<Canvas>(width, height);
     cairo_t* cr = canvas->cr();
-    const Face look = FaceOf(state);
+    const ButtonFace& look = FaceOf(state);
     RoundedRect(cr, 0.5, 0.5, width - 1.0, height - 1.0, 3.0);
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, height);
     cairo_pattern_add_color_stop_rgb(fill, 0, look.top.red / 255.0, look.top.green / 255.0, look.top.blue / 255.0);
@@ -89,8 +82,8 @@ std::unique_ptr<Canvas> DrawToolButton(const std::string& type, int width, int h
     if (type == "Undo" || type == "Redo") {
         DrawTurnArrow(cr, cx, cy, type == "Redo");
     } else if (type == "Copy") {
-        // In the room between the letters of "A   B"; the editor writes the text in grey 124.
-        SetColour(cr, 124, 124, 124);
+        // In the room between the letters of "A   B", in the colour the editor writes them in.
+        UseColour(cr, kLayoutToolText);
         DrawCopyArrow(cr, cx, cy);
     } else if (type == "Help") {
         face.Use(cr, true, 10.0);
@@ -163,7 +156,7 @@ std::unique_ptr<Canvas> DrawAboutPicture(int width, int height, const std::strin
     UseColour(cr, kAccentSelected);
     DrawText(cr, "Version " + version, width / 2.0, 242, Align::kCentre);
     type.Use(cr, false, 8.0);
-    SetColour(cr, 110, 116, 126);
+    UseColour(cr, kScaleText);
     DrawText(cr, "Click to close", width / 2.0, 272, Align::kCentre);
     return canvas;
 }

@@ -29,6 +29,10 @@ void CVuMeter_X::ReadFromXMLSelf(const orXML::CXMLElement* const element, cALGOR
     backgroundImage.SetResID(layout.backgroundImage);
     foregroundImage.SetResID(layout.foregroundImage);
     orvanta::AddLayoutRegistrations(*this, layout, alg);
+    if (!paramData.empty()) {
+        const OCParamRegistrationData& lead = paramData[std::min<std::size_t>(leadParamIndex, paramData.size() - 1)];
+        fromTop_ = orvanta::RegisteredResetState(lead) >= kOrvantaMaxState / 2.0;
+    }
     for (const orvanta::LayoutParam& param : layout.params) {
         if (!param.hasTextWin) continue;
         hasText_ = true;
@@ -49,7 +53,8 @@ OURect<short> CVuMeter_X::GetBounds() {
 void CVuMeter_X::UpdatePointerSelf(unsigned long) {
     if (paramData.empty()) return;
     const OCParamRegistrationData& lead = paramData[std::min<std::size_t>(leadParamIndex, paramData.size() - 1)];
-    const int rows = LitRows(drawableRect.Height(), orvanta::RegisteredState(lead));
+    const double state = orvanta::RegisteredState(lead);
+    const int rows = LitRows(drawableRect.Height(), fromTop_ ? kOrvantaMaxState - state : state);
     std::string text = hasText_ ? orvanta::RegisteredText(lead) : std::string();
     if (rows != litRows_ || text != text_) {
         litRows_ = rows;
@@ -66,8 +71,8 @@ void CVuMeter_X::DrawSelf(CGraphicManagerAbs& gm) {
     const OCPoint2D<short> corner(drawableRect.left, drawableRect.top);
     gm.DrawImage(backgroundImage, corner);
     if (litRows_ > 0) {
-        gm.SetClipRect(OURect<short>(static_cast<short>(drawableRect.bottom - litRows_), drawableRect.left,
-                                     drawableRect.bottom, drawableRect.right));
+        const short top = fromTop_ ? drawableRect.top : static_cast<short>(drawableRect.bottom - litRows_);
+        gm.SetClipRect(OURect<short>(top, drawableRect.left, static_cast<short>(top + litRows_), drawableRect.right));
         gm.DrawImage(foregroundImage, corner);
         gm.SetClipRect(GetBounds());
     }

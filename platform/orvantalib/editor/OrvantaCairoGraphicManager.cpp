@@ -122,7 +122,12 @@ void OrvantaCairoGraphicManager::FillRect(const OURect<short>& rect, unsigned lo
 
 void OrvantaCairoGraphicManager::DrawText(const OCFixedStringBase& text, const OURect<short>& rect,
                                           const OCFontInfo& font, unsigned long rgb) {
+    DrawAlignedText(text.c_str(), rect, font, rgb, OrvantaTextAlign::centre);
+}
+
+void OrvantaCairoGraphicManager::DrawAlignedText(const std::string& text, const OURect<short>& box,
+                                                 const OCFontInfo& font, unsigned long rgb, OrvantaTextAlign align) {
     if (painter_ == nullptr) return;
     const double size = font.GetFontSize() > 0 ? font.GetFontSize() : 9;
-    painter_->DrawText(text.c_str(), rect, ColourOf(rgb), size, OrvantaTextAlign::centre, font.GetFontStyle() != 0);
+    painter_->DrawText(text, box, ColourOf(rgb), size, align, font.GetFontStyle() != 0);
 }

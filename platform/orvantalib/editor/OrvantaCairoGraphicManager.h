@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class OrvantaBufferedWindow;
@@ -27,6 +28,10 @@ public:
     void FillRect(const OURect<short>& rect, unsigned long rgb) override;
     void DrawText(const OCFixedStringBase& text, const OURect<short>& rect, const OCFontInfo& font,
                   unsigned long rgb) override;
+
+    // One line of text in `box`, aligned as asked and vertically centred, as DrawText draws it.
+    void DrawAlignedText(const std::string& text, const OURect<short>& box, const OCFontInfo& font, unsigned long rgb,
+                         OrvantaTextAlign align);
 
     // A drawing pass: everything drawn until EndDraw lands inside `areas` (editor coordinates),
     // with the editor's top-left corner at `origin` in the window. EndDraw shows the areas.

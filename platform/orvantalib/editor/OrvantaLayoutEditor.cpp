@@ -12,6 +12,7 @@
 #include "OrvantaCursors.h"
 #include "OrvantaErrors.h"
 #include "OrvantaExecCallback.h"
+#include "OrvantaHelpCard.h"
 #include "OrvantaHostEvent.h"
 #include "OrvantaLayoutFilter.h"
 #include "OrvantaResContainer.h"
@@ -226,6 +227,7 @@ void OrvantaLayoutEditor::Close() {
     dirty_.clear();
     SetPluginWindow(nullptr);
     aboutShown_ = false;
+    helpShown_ = false;
     closed_ = true;
 }
 
@@ -373,6 +375,11 @@ void OrvantaLayoutEditor::HostDraw() {
                             OCPoint2D<short>(static_cast<short>(viewRect.left + (viewRect.Width() - width) / 2),
                                              static_cast<short>(viewRect.top + (viewRect.Height() - height) / 2)));
     }
+    if (helpShown_) {
+        std::vector<std::string> buttons;
+        for (X_CToolbarButton* button : toolButtons_) buttons.emplace_back(button->GetButtonType().c_str());
+        orvanta::DrawHelpCard(*manager_, HelpCardBounds(), buttons);
+    }
     manager_->EndDraw();
     for (const OURect<short>& area : areas) lastDrawn_ = Union(lastDrawn_, area);
 }
@@ -450,9 +457,10 @@ void OrvantaLayoutEditor::RecordSteps(cControl_X& control) {
 long OrvantaLayoutEditor::HostMouseDown(PluginInstance*, long word) {
     const OrvantaHostEvent* host = OrvantaEventFromWord(word);
     if (closed_ || host == nullptr) return closed_ ? kOrvantaNoError : kOrvantaNullArgument;
-    if (aboutShown_) {
-        // The about picture goes with the next click, which does nothing else.
+    if (aboutShown_ || helpShown_) {
+        // The about picture and the help card go with the next click, which does nothing else.
         aboutShown_ = false;
+        helpShown_ = false;
         SetRefresh();
         return kOrvantaNoError;
     }
@@ -614,7 +622,13 @@ void OrvantaLayoutEditor::SendCommand(OrvantaSystemCommand command) {
     if (OrvantaBufferedWindow* window = BufferedWindow()) window->SystemCommand(command);
 }
 
-void OrvantaLayoutEditor::System_ExecuteHelp() { SendCommand(OrvantaSystemCommand::help); }
+// The card shows in the window; the host hears of it too (and may say more where it can).
+void OrvantaLayoutEditor::System_ExecuteHelp() {
+    helpShown_ = true;
+    SetRefresh();
+    SendCommand(OrvantaSystemCommand::help);
+}
+
 void OrvantaLayoutEditor::System_ExecuteLoadPreset(OCPoint2D<short>) { SendCommand(OrvantaSystemCommand::load); }
 void OrvantaLayoutEditor::System_ExecuteSavePreset(OCPoint2D<short>) { SendCommand(OrvantaSystemCommand::save); }
 
@@ -625,6 +639,8 @@ cControl_X* OrvantaLayoutEditor::FindControl(const char* name) const {
     }
     return nullptr;
 }
+
+OURect<short> OrvantaLayoutEditor::HelpCardBounds() const { return orvanta::HelpCardRect(viewRect); }
 
 bool OrvantaLayoutEditor::TargetRect(const char* name, OURect<short>& rect) const {
     cControl_X* control = FindControl(name);

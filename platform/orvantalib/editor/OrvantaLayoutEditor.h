@@ -1,6 +1,7 @@
 // The editor that OrvantaLib builds from the layout resource (XGUI 1000) for an instance's
-// sub-component: the base picture, the controls in drawing order, the tool bar and the about
-// picture, drawn with cairo into the editor's own window, repainting only what changed.
+// sub-component: the base picture, the controls in drawing order, the tool bar, the about
+// picture and the help card, drawn with cairo into the editor's own window, repainting only what
+// changed.
 //
 // Input reaches it as host events (OrvantaHostEvent.h); a control turns it into a parameter
 // change through the algorithm, exactly as a host's change is made, and the editor sends the
@@ -69,6 +70,10 @@ public:
     // ---- for hosts, tools and tests ----
     bool IsClosed() const { return closed_; }
     bool IsAboutShown() const { return aboutShown_; }
+    // The help card (Help): the gestures and the buttons, over the editor until the next click.
+    bool IsHelpShown() const { return helpShown_; }
+    // Where the help card shows.
+    OURect<short> HelpCardBounds() const;
     // A control by its layout name, or a tool-bar button by its type; null when there is none.
     cControl_X* FindControl(const char* name) const;
     // Where a scripted input aims at it: a slider's thumb, otherwise the control's rectangle.
@@ -103,6 +108,7 @@ private:
 
     bool closed_ = false;
     bool aboutShown_ = false;
+    bool helpShown_ = false;
     orvanta::LayoutEditor layout_;
     CORImage baseImage_;
     std::unique_ptr<OrvantaCairoGraphicManager> manager_;
