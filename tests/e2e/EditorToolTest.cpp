@@ -111,6 +111,7 @@ TEST_F(EditorTool, ClearOneLineErrors) {
         {{"--setup", folder_.path("missing.setup"), "--snapshot", folder_.path("x.png")}, 11, "missing.setup"},
         {{"--play", folder_.path("missing.wav"), "--snapshot", folder_.path("x.png")}, 3, "missing.wav"},
         {{"--preset", "No Such Preset", "--snapshot", folder_.path("x.png")}, 5, "No Such Preset"},
+        {{"--preset", " \t", "--snapshot", folder_.path("x.png")}, 2, "--preset"},
         {{"--snapshot", folder_.path("no/folder/x.png")}, 8, "x.png"},
         {{"--display", ":97531"}, 12, "display"},
         {{"--snapshot", folder_.path("x.png"), "stray.setup"}, 2, "stray.setup"},

@@ -1,5 +1,7 @@
 #include "OptionReader.h"
 
+#include "NameMatching.h"
+
 #include <algorithm>
 
 namespace dynara::tools {
@@ -29,6 +31,17 @@ OptionRule valueOption(std::vector<std::string> names,
             [take = std::move(take)](const std::optional<std::string>& value, std::string& error) {
                 return take(value.value_or(std::string()), error);
             }};
+}
+
+OptionRule presetOption(std::optional<std::string>& preset) {
+    return valueOption({"--preset"}, [&preset](const std::string& value, std::string& error) {
+        if (withoutBlanks(value).empty()) {
+            error = "--preset needs a preset name (see --list-presets)";
+            return false;
+        }
+        preset = value;
+        return true;
+    });
 }
 
 bool readOptions(int argc, const char* const* argv, const std::vector<OptionRule>& rules,

@@ -30,6 +30,9 @@ OptionRule flagOption(std::vector<std::string> names, bool& target, bool to = tr
 OptionRule valueOption(std::vector<std::string> names,
                        std::function<bool(const std::string& value, std::string& error)> take);
 
+// --preset NAME, as both tools take it: a name that is more than blanks.
+OptionRule presetOption(std::optional<std::string>& preset);
+
 // Reads argv[1] onwards by `rules`, the operands into `operands`. False with a one-line reason
 // on an unknown option, a value missing or given to a flag, or a value a rule refuses.
 bool readOptions(int argc, const char* const* argv, const std::vector<OptionRule>& rules,

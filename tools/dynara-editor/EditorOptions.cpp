@@ -56,7 +56,7 @@ std::vector<tools::OptionRule> optionRules(EditorOptions& options) {
         flagOption({"--mono"}, options.mono),
         flagOption({"--list-presets"}, options.listPresets),
         named("--play", options.playPath),
-        named("--preset", options.preset),
+        tools::presetOption(options.preset),
         named("--setup", options.setupPath),
         named("--save-setup", options.saveSetupPath),
         named("--snapshot", options.snapshotPath),

@@ -80,15 +80,7 @@ std::vector<tools::OptionRule> optionRules(RenderOptions& options) {
              options.demoFolder = folder && !folder->empty() ? *folder : ".";
              return true;
          }},
-        valueOption({"--preset"},
-                    [&options](const std::string& value, std::string& error) {
-                        if (tools::withoutBlanks(value).empty()) {
-                            error = "--preset needs a preset name (see --list-presets)";
-                            return false;
-                        }
-                        options.preset = value;
-                        return true;
-                    }),
+        tools::presetOption(options.preset),
         valueOption({"--set"},
                     [&options](const std::string& value, std::string& error) {
                         std::pair<std::string, double> setting;
