@@ -1,10 +1,8 @@
 #include "SetupFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace dynara::host {
@@ -12,23 +10,6 @@ namespace {
 // A state chunk is under a kilobyte; anything far larger is not one.
 constexpr std::streamoff largestSetupFile = 1 << 20;
 }  // namespace
-
-bool writeSetupFile(HostInstance& instance, const std::string& path, HostError& error) {
-    std::vector<char> bytes;
-    if (!instance.saveSetups(bytes, error)) return false;
-    // Written beside the target and renamed over it, so a failed write never leaves half a file.
-    const std::string temporary = path + ".part";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int reason = errno;
-        std::remove(temporary.c_str());
-        error = {HostError::badSetups, 0, "cannot write the setups file " + path + ": " + std::strerror(reason)};
-        return false;
-    }
-    return true;
-}
 
 bool readSetupFile(HostInstance& instance, const std::string& path, HostError& error) {
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,6 @@
-// Files of saved setups: the bytes of an instance's state chunk, as the framework checks them.
-// dynara-editor writes them; dynara-render and dynara-editor read them back.
+// Files of saved setups: the bytes of an instance's state chunk (HostInstance::saveSetups), as
+// the framework checks them. dynara-editor writes them with the tools' own safe writer;
+// dynara-render and dynara-editor read them back here.
 #pragma once
 
 #include "HostInstance.h"
@@ -8,8 +9,6 @@
 
 namespace dynara::host {
 
-// Writes the instance's setups to `path`; false with a one-line reason.
-bool writeSetupFile(HostInstance& instance, const std::string& path, HostError& error);
 // Loads the setups of `path` into the instance; false with a one-line reason, the instance
 // unchanged.
 bool readSetupFile(HostInstance& instance, const std::string& path, HostError& error);

@@ -1,6 +1,7 @@
 // The built dynara-editor as a person runs it: headless pictures after scripted inputs, setups
 // saved for dynara-render, its one-line errors, and a real X11 window on a virtual display
 // driven by synthetic input and read back.
+#include "EditorRun.h"
 #include "RenderHarness.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -28,11 +30,6 @@ extern char** environ;
 namespace {
 
 using namespace dynara::e2e;
-
-RenderRun runEditor(std::vector<std::string> arguments, const std::string& folder) {
-    arguments.insert(arguments.begin(), {"--plugin", DYNARA_PLUGIN_PATH});
-    return runProgram(DYNARA_EDITOR_PATH, arguments, folder);
-}
 
 // The pixels of a PNG (0xRRGGBB), or empty when it cannot be read.
 struct Picture {
@@ -114,8 +111,10 @@ TEST_F(EditorTool, ClearOneLineErrors) {
         {{"--setup", folder_.path("missing.setup"), "--snapshot", folder_.path("x.png")}, 11, "missing.setup"},
         {{"--play", folder_.path("missing.wav"), "--snapshot", folder_.path("x.png")}, 3, "missing.wav"},
         {{"--preset", "No Such Preset", "--snapshot", folder_.path("x.png")}, 5, "No Such Preset"},
+        {{"--preset", " \t", "--snapshot", folder_.path("x.png")}, 2, "--preset"},
         {{"--snapshot", folder_.path("no/folder/x.png")}, 8, "x.png"},
         {{"--display", ":97531"}, 12, "display"},
+        {{"--snapshot", folder_.path("x.png"), "stray.setup"}, 2, "stray.setup"},
     };
     for (const Case& c : cases) {
         const RenderRun run = runEditor(c.arguments, folder_.root());
@@ -124,6 +123,58 @@ TEST_F(EditorTool, ClearOneLineErrors) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+}
+
+TEST_F(EditorTool, TakesAPresetNameAsDynaraRenderDoes) {
+    auto saved = [&](std::vector<std::string> preset, const std::string& name) {
+        preset.insert(preset.end(), {"--snapshot", folder_.path("x.png"), "--save-setup", folder_.path(name)});
+        const RenderRun run = runEditor(preset, folder_.root());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return readBytes(folder_.path(name));
+    };
+    const std::string loud = saved({"--preset", "Loud"}, "loud.setup");
+    EXPECT_NE(loud, saved({}, "default.setup"));
+    EXPECT_EQ(saved({"--preset", "  lOUD\t"}, "spelt.setup"), loud);
+    EXPECT_EQ(saved({"--preset= loud "}, "inline.setup"), loud);
+}
+
+// The lines of a help's list of exit statuses: each code with its meaning.
+std::map<int, std::string> exitStatuses(const std::string& help) {
+    std::map<int, std::string> statuses;
+    std::istringstream lines(help.substr(std::min(help.size(), help.find("exit status:\n"))));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        int code = -1;
+        int used = 0;
+        if (std::sscanf(line.c_str(), " %d %n", &code, &used) == 1) statuses[code] = line.substr(used);
+    }
+    return statuses;
+}
+
+TEST_F(EditorTool, ListsTheExitCodesItGivesWithTheMeaningsDynaraRenderGivesThem) {
+    const RenderRun editorHelp = runEditor({"--help"}, folder_.root());
+    const RenderRun renderHelp = runRender({"--help"}, folder_.root());
+    ASSERT_EQ(editorHelp.exitCode, 0);
+    ASSERT_EQ(renderHelp.exitCode, 0);
+    const std::map<int, std::string> editor = exitStatuses(editorHelp.out);
+    const std::map<int, std::string> render = exitStatuses(renderHelp.out);
+    auto codes = [](const std::map<int, std::string>& statuses) {
+        std::vector<int> listed;
+        for (const auto& [code, meaning] : statuses) listed.push_back(code);
+        return listed;
+    };
+    EXPECT_EQ(codes(editor), (std::vector<int>{0, 2, 3, 5, 8, 9, 10, 11, 12, 13})) << editorHelp.out;
+    EXPECT_EQ(codes(render), (std::vector<int>{0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})) << renderHelp.out;
+    for (const auto& [code, meaning] : editor) {
+        EXPECT_FALSE(meaning.empty()) << code;
+        if (render.count(code) != 0) {
+            EXPECT_EQ(render.at(code), meaning) << code;
+        }
+    }
+    const RenderRun version = runEditor({"--version"}, folder_.root());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("dynara-editor ", 0), 0u) << version.out;
 }
 
 // A child process that is stopped when the test is done with it.

@@ -76,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"empty preset name", {"--preset", "", "good.wav", "OUT"}, 2, "--preset"},
         BadInput{"demo with files", {"--demo", "--quiet", "good.wav", "OUT"}, 2, "--demo"},
         BadInput{"seed that is not a whole number", {"--seed", "1.5", "good.wav", "OUT"}, 2, "--seed"},
+        BadInput{"seed with an exponent", {"--seed", "1e3", "good.wav", "OUT"}, 2, "'1e3'"},
+        BadInput{"seed in hexadecimal", {"--seed", "0x10", "good.wav", "OUT"}, 2, "'0x10'"},
+        BadInput{"seed with a blank before it", {"--seed", " 5", "good.wav", "OUT"}, 2, "' 5'"},
+        BadInput{"negative seed", {"--seed", "-1", "good.wav", "OUT"}, 2, "'-1'"},
+        BadInput{"seed beyond 32 bits", {"--seed", "4294967296", "good.wav", "OUT"}, 2, "'4294967296'"},
         BadInput{"output folder missing", {"good.wav", "/nonexistent-folder/out.wav"}, 8, "nonexistent-folder"},
         BadInput{"not a plug-in library", {"--plugin", "notes.wav", "good.wav", "OUT"}, 9, "plug-in"}),
     caseName);

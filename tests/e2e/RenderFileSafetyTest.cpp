@@ -1,14 +1,18 @@
-// What dynara-render does with odd files and file-system states: it never writes through a name
-// it did not create, never replaces what it must not, leaves nothing behind when stopped, and
-// says when an input is damaged or cut short.
+// What dynara-render does with odd files, paths and file-system states: it takes any path the
+// system takes, leaves nothing behind when stopped, and says when an input is damaged or cut
+// short. Where it may write its output, and what it must not replace, it shares with
+// dynara-editor (OutputFileSafetyTest.cpp).
 #include "RenderHarness.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -49,55 +53,19 @@ TEST_F(RenderFiles, AnInputNamedLikeTheOldPartialFileIsOnlyRead) {
     EXPECT_EQ(visibleNames(folder_.root()), (std::vector<std::string>{"song.wav", "song.wav.partial"}));
 }
 
-TEST_F(RenderFiles, NeverWritesThroughALinkPlantedBesideTheOutput) {
-    writeBytes(folder_.path("victim"), "precious");
-    fs::create_symlink(folder_.path("victim"), folder_.path("out.wav.partial"));
-    const RenderRun run = runRender({folder_.path("song.wav"), folder_.path("out.wav")}, folder_.root());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(readBytes(folder_.path("victim")), "precious");
-    EXPECT_TRUE(fs::is_symlink(folder_.path("out.wav.partial")));
-    EXPECT_EQ(visibleNames(folder_.root()),
-              (std::vector<std::string>{"out.wav", "out.wav.partial", "song.wav", "victim"}));
-}
-
-// A link at the output itself is followed, as sox and cp do: the file it names is replaced and
-// keeps its permissions; the link stays a link.
-TEST_F(RenderFiles, ALinkAtTheOutputReplacesTheFileItNames) {
-    writeBytes(folder_.path("target.wav"), "old");
-    ::chmod(folder_.path("target.wav").c_str(), 0640);
-    fs::create_symlink(folder_.path("target.wav"), folder_.path("out.wav"));
-    const RenderRun run = runRender({"--bypass", folder_.path("song.wav"), folder_.path("out.wav")}, folder_.root());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(fs::is_symlink(folder_.path("out.wav")));
-    EXPECT_EQ(readAudio(folder_.path("target.wav")).samples, readAudio(folder_.path("song.wav")).samples);
-    struct stat status {};
-    ASSERT_EQ(::stat(folder_.path("target.wav").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-}
-
-TEST_F(RenderFiles, RefusesAnOutputThatIsNotAWritableRegularFile) {
-    writeBytes(folder_.path("locked.wav"), "keep me");
-    ::chmod(folder_.path("locked.wav").c_str(), 0444);
-    ASSERT_EQ(::mkfifo(folder_.path("fifo.wav").c_str(), 0600), 0);
-    fs::create_directory(folder_.path("folder.wav"));
-    for (const char* output : {"locked.wav", "fifo.wav", "folder.wav"}) {
-        SCOPED_TRACE(output);
-        const RenderRun run = runRender({folder_.path("song.wav"), folder_.path(output)}, folder_.root());
-        EXPECT_EQ(run.exitCode, 8) << run.err;
-        EXPECT_EQ(run.err.rfind("error: ", 0), 0u) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        EXPECT_TRUE(contains(run.err, output)) << run.err;
-    }
-    EXPECT_EQ(readBytes(folder_.path("locked.wav")), "keep me");
-    EXPECT_TRUE(fs::is_fifo(folder_.path("fifo.wav")));
-    EXPECT_EQ(visibleNames(folder_.root()),
-              (std::vector<std::string>{"fifo.wav", "folder.wav", "locked.wav", "song.wav"}));
-}
-
+// Every signal that ends the tool, but SIGXFSZ, which it ignores so that a write past the
+// file-size limit gets its own error line.
 TEST_F(RenderFiles, AnInterruptedRenderLeavesNothingBehind) {
     // Long enough, at one frame per process call, to be caught while it writes.
     writeAudio(folder_.path("long.wav"), bursts(48000, 1, pcm16, 30.0, -12));
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // No core files from the signals that leave one.
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &previous), 0);
+    rlimit none = previous;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &none), 0);
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT,
+                       SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
         SCOPED_TRACE(strsignal(signal));
         RunningRender render({"--quiet", "--block-size", "1", folder_.path("long.wav"), folder_.path("out.wav")},
                              folder_.root());
@@ -113,6 +81,69 @@ TEST_F(RenderFiles, AnInterruptedRenderLeavesNothingBehind) {
         EXPECT_EQ(run.exitCode, 128 + signal) << run.err;
         EXPECT_EQ(visibleNames(folder_.root()), (std::vector<std::string>{"long.wav", "song.wav"}));
     }
+    ::setrlimit(RLIMIT_CORE, &previous);
+}
+
+// libsndfile takes paths of up to 1023 bytes; the system takes four times as long.
+TEST_F(RenderFiles, AnInputPathLongerThanTheAudioLibraryTakesRenders) {
+    std::string folder = folder_.root();
+    while (folder.size() < 900) {
+        folder += "/" + std::string(200, 'd');
+        fs::create_directory(folder);
+    }
+    const std::string input = folder + "/" + std::string(1100 - folder.size() - 1 - 4, 'i') + ".wav";
+    ASSERT_EQ(input.size(), 1100u);
+    fs::copy_file(folder_.path("song.wav"), input);
+    const RenderRun run = runRender({"--bypass", input, folder_.path("out.wav")}, folder_.root());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readAudio(folder_.path("out.wav")).samples, readAudio(folder_.path("song.wav")).samples);
+}
+
+// Removes a folder and all in it, from its parent's descriptor: a tree deeper than the path limit
+// cannot be removed by its paths.
+void removeTree(int parent, const std::string& name) {
+    if (const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); fd >= 0) {
+        DIR* folder = ::fdopendir(fd);
+        std::vector<std::string> entries;
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string entryName = entry->d_name;
+            if (entryName != "." && entryName != "..") entries.push_back(entryName);
+        }
+        for (const std::string& entry : entries) {
+            if (::unlinkat(fd, entry.c_str(), 0) != 0) removeTree(fd, entry);
+        }
+        ::closedir(folder);
+    }
+    ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+}
+
+TEST_F(RenderFiles, RendersInAWorkingFolderDeeperThanThePathLimit) {
+    const std::string top(200, 'w');
+    int folder = ::open(folder_.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (int depth = 0; depth * 201 <= PATH_MAX; ++depth) {
+        ASSERT_EQ(::mkdirat(folder, top.c_str(), 0700), 0);
+        const int inner = ::openat(folder, top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = inner;
+        ASSERT_GE(folder, 0);
+    }
+    const std::string song = readBytes(folder_.path("song.wav"));
+    const int input = ::openat(folder, "in.wav", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_EQ(::write(input, song.data(), song.size()), static_cast<ssize_t>(song.size()));
+    ::close(input);
+    const RenderRun run =
+        RunningRender({"--bypass", "in.wav", "out.wav"}, folder_.root(), nullptr, nullptr, folder).finish();
+    const std::string output = "/proc/self/fd/" + std::to_string(folder) + "/out.wav";
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    if (run.exitCode == 0) {
+        EXPECT_EQ(readAudio(output).samples, readAudio(folder_.path("song.wav")).samples);
+    }
+    ::close(folder);
+    const int root = ::open(folder_.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    removeTree(root, top);
+    ::close(root);
 }
 
 TEST_F(RenderFiles, ADecoderErrorIsAnError) {

@@ -48,7 +48,7 @@ TempFolder::~TempFolder() {
 }
 
 RunningRender::RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                             const std::string* standardInput, const char* program)
+                             const std::string* standardInput, const char* program, int startFolder)
     : folder_(workingFolder) {
     if (program == nullptr) program = DYNARA_RENDER_PATH;
     const std::string outPath = workingFolder + "/.stdout";
@@ -73,14 +73,19 @@ RunningRender::RunningRender(const std::vector<std::string>& arguments, const st
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The tool writes the built-in programme into its working folder.
-    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    // The signals a user stops a render with reach it as they would from a terminal, even when
-    // the tests themselves run with some of them ignored (under nohup).
+    if (startFolder >= 0) {
+        posix_spawn_file_actions_addfchdir_np(&actions, startFolder);
+    } else {
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    }
+    // Every signal reaches the tool as it would from a terminal, even when the tests themselves
+    // run with some of them ignored (under nohup, or in the background of a shell).
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t stopping;
-    sigemptyset(&stopping);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopping, signal);
+    sigfillset(&stopping);
+    sigdelset(&stopping, SIGKILL);
+    sigdelset(&stopping, SIGSTOP);
     posix_spawnattr_setsigdefault(&attributes, &stopping);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;

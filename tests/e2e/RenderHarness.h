@@ -56,9 +56,11 @@ RenderRun runProgram(const std::string& program, const std::vector<std::string>&
 // A render left running, for tests that interrupt it.
 class RunningRender {
 public:
-    // `program` is dynara-render when null.
+    // `program` is dynara-render when null. It runs in `workingFolder`, or in the folder open at
+    // `startFolder` when that is given (one whose path may be too long to name); its standard
+    // output and error go to files in `workingFolder` either way.
     RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                  const std::string* standardInput = nullptr, const char* program = nullptr);
+                  const std::string* standardInput = nullptr, const char* program = nullptr, int startFolder = -1);
     ~RunningRender();
     RunningRender(const RunningRender&) = delete;
     RunningRender& operator=(const RunningRender&) = delete;

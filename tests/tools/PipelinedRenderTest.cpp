@@ -19,6 +19,7 @@
 namespace {
 
 using namespace dynara::render;
+using namespace dynara::tools;
 
 constexpr std::int64_t chunkFrames = 64;
 

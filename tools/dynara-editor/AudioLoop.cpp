@@ -1,5 +1,7 @@
 #include "AudioLoop.h"
 
+#include "TerminatingSignals.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -78,6 +80,8 @@ bool AudioLoop::run(dynara::host::HostInstance& instance, std::int64_t frames, s
 void AudioLoop::start(dynara::host::HostInstance& instance) {
     stop();
     running_ = true;
+    // The terminating signals are taken on the window's thread, not on this one.
+    const dynara::tools::TerminatingSignalsHeldBack heldBack;
     thread_ = std::thread([this, &instance] {
         using clock = std::chrono::steady_clock;
         const auto begin = clock::now();

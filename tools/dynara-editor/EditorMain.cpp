@@ -2,56 +2,35 @@
 // shell's editor entry points, or drawn headless into a PNG after scripted inputs.
 #include "AudioLoop.h"
 #include "EditorOptions.h"
+#include "ErrorReport.h"
+#include "ExitCode.h"
 #include "HostEditor.h"
 #include "HostInstance.h"
+#include "InstalledPlugin.h"
+#include "NameMatching.h"
 #include "OCX11Window.h"
 #include "OrvantaBufferedWindow.h"
 #include "OrvantaLayoutEditor.h"
+#include "PartialFile.h"
 #include "PluginLibrary.h"
 #include "SetupFile.h"
-
-#include <unistd.h>
+#include "SetupSaving.h"
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
-#include <filesystem>
+#include <new>
 #include <string>
 
 namespace {
 
 using namespace dynara::editor;
+using namespace dynara::tools;
 using dynara::host::HostEditor;
 using dynara::host::HostError;
 using dynara::host::HostInstance;
 using dynara::host::PluginLibrary;
 
-enum ExitCode : int {
-    exitSuccess = 0,
-    exitUsage = 2,
-    exitInputUnreadable = 3,  // the --play file is missing or not audio
-    exitUnknownPreset = 5,
-    exitPluginFailure = 9,  // the plug-in cannot be loaded, or makes no editor
-    exitNoDisplay = 12,     // no X display to open the window on
-    exitBadSetups = 11,     // a setups file that cannot be read, written or is refused
-    exitBadInput = 13,      // a scripted input names nothing in the editor
-    exitSnapshotUnwritable = 8,
-};
-
 constexpr int defaultSampleRate = 48000;
-
-int fail(int code, const std::string& message) {
-    std::fprintf(stderr, "error: %s\n", message.c_str());
-    return code;
-}
-
-std::string installedPluginPath() {
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0) return "Dynara.so";
-    buffer[length] = '\0';
-    return (std::filesystem::path(buffer).parent_path().parent_path() / "lib" / "Dynara.so").string();
-}
 
 // Drives the editor from a script: each input becomes the host events a person would make, and
 // every input is followed by an idle, as a host idles between events.
@@ -192,11 +171,11 @@ public:
             case OrvantaSystemCommand::save:
                 if (!options_.saveSetupPath) {
                     std::printf("Save: start dynara-editor with --save-setup FILE to save the setups\n");
-                } else if (dynara::host::writeSetupFile(instance_, *options_.saveSetupPath, error)) {
+                } else if (std::string failure; saveSetupFile(instance_, *options_.saveSetupPath, failure)) {
                     std::printf("setups saved to %s (render with: dynara-render --setup %s IN OUT)\n",
                                 options_.saveSetupPath->c_str(), options_.saveSetupPath->c_str());
                 } else {
-                    std::fprintf(stderr, "error: %s\n", error.message.c_str());
+                    fail(exitOutputUnwritable, failure);
                 }
                 break;
             case OrvantaSystemCommand::help:
@@ -254,22 +233,26 @@ int runWindow(HostEditor& editor, const EditorOptions& options, AudioLoop* loop,
 int runSnapshot(HostEditor& editor, const EditorOptions& options, AudioLoop* loop, ToolBarHost& toolBar) {
     const OURect<short> view = editor.viewRect();
     auto window = OCOffscreenWindow::Create(view.Width(), view.Height());
-    if (!window) return fail(exitSnapshotUnwritable, "not enough memory for a picture of the editor");
+    if (!window) return fail(exitOutOfMemory, "not enough memory for a picture of the editor");
     window->SetSystemCommandHandler([&toolBar](OrvantaSystemCommand command) { toolBar.command(command); });
     editor.show(window.get());
     ScriptRunner script(editor, loop);
     std::string error;
     if (!script.idle(error)) return fail(exitInputUnreadable, error);
     for (const ScriptedInput& input : options.inputs) {
-        if (!script.run(input, error)) return fail(exitBadInput, error);
+        if (!script.run(input, error)) return fail(exitBadScriptedInput, error);
     }
-    if (!window->WritePNG(*options.snapshotPath, error)) return fail(exitSnapshotUnwritable, error);
+    if (!window->WritePNG(*options.snapshotPath, error)) return fail(exitOutputUnwritable, error);
     editor.show(nullptr);
     return exitSuccess;
 }
 
 int run(const EditorOptions& options) {
     std::string error;
+    // The setups file is checked before anything is tuned, so that Save cannot lose the work.
+    if (options.saveSetupPath && !checkOutputPath(*options.saveSetupPath, error)) {
+        return fail(exitOutputUnwritable, error);
+    }
     std::unique_ptr<AudioLoop> loop;
     if (options.playPath) {
         loop = AudioLoop::open(*options.playPath, error);
@@ -286,7 +269,10 @@ int run(const EditorOptions& options) {
         for (const std::string& name : instance->presetNames()) std::printf("\"%s\"\n", name.c_str());
         return exitSuccess;
     }
-    if (options.preset && !instance->loadPreset(*options.preset, hostError))
+    // An unknown name goes to the plug-in as given, for its own message.
+    if (options.preset &&
+        !instance->loadPreset(matchingName(instance->presetNames(), *options.preset).value_or(*options.preset),
+                              hostError))
         return fail(hostError.kind == HostError::unknownPreset ? exitUnknownPreset : exitPluginFailure,
                     hostError.message);
     if (options.setupPath && !dynara::host::readSetupFile(*instance, *options.setupPath, hostError))
@@ -301,8 +287,8 @@ int run(const EditorOptions& options) {
                                     : runWindow(*editor, options, loop.get(), toolBar);
     }
     if (code == exitSuccess && options.snapshotPath && options.saveSetupPath &&
-        !dynara::host::writeSetupFile(*instance, *options.saveSetupPath, hostError))
-        return fail(exitBadSetups, hostError.message);
+        !saveSetupFile(*instance, *options.saveSetupPath, error))
+        return fail(exitOutputUnwritable, error);
     return code;
 }
 
@@ -311,13 +297,18 @@ int run(const EditorOptions& options) {
 int main(int argc, char** argv) {
     EditorOptions options;
     std::string error;
-    if (!parseEditorOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return exitUsage;
-    }
+    if (!parseEditorOptions(argc, argv, options, error)) return fail(exitUsage, error);
     if (options.help) {
         std::printf("%s", editorUsage());
         return exitSuccess;
     }
-    return run(options);
+    if (options.version) {
+        std::printf("dynara-editor %s\n", DYNARA_VERSION);
+        return exitSuccess;
+    }
+    try {
+        return run(options);
+    } catch (const std::bad_alloc&) {
+        return fail(exitOutOfMemory, "out of memory");
+    }
 }

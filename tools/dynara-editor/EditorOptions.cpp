@@ -1,5 +1,7 @@
 #include "EditorOptions.h"
-#include "OptionWord.h"
+
+#include "ExitCode.h"
+#include "OptionReader.h"
 
 #include <cerrno>
 #include <climits>
@@ -27,37 +29,90 @@ bool splitAmount(const std::string& text, std::string& target, std::string& amou
     return true;
 }
 
+// The options, each writing into `options`.
+std::vector<tools::OptionRule> optionRules(EditorOptions& options) {
+    using tools::flagOption;
+    using tools::valueOption;
+    // A file or a name, never empty.
+    auto named = [](const char* option, std::optional<std::string>& target) {
+        return valueOption({option}, [option, &target](const std::string& value, std::string& error) {
+            if (value.empty()) {
+                error = std::string(option) + " needs a value";
+                return false;
+            }
+            target = value;
+            return true;
+        });
+    };
+    auto text = [](const char* option, std::string& target) {
+        return valueOption({option}, [&target](const std::string& value, std::string&) {
+            target = value;
+            return true;
+        });
+    };
+    return {
+        flagOption({"--help", "-h"}, options.help),
+        flagOption({"--version"}, options.version),
+        flagOption({"--mono"}, options.mono),
+        flagOption({"--list-presets"}, options.listPresets),
+        named("--play", options.playPath),
+        tools::presetOption(options.preset),
+        named("--setup", options.setupPath),
+        named("--save-setup", options.saveSetupPath),
+        named("--snapshot", options.snapshotPath),
+        valueOption({"--input"},
+                    [&options](const std::string& value, std::string& error) {
+                        ScriptedInput input;
+                        if (!parseScriptedInput(value, input, error)) return false;
+                        options.inputs.push_back(input);
+                        return true;
+                    }),
+        text("--display", options.display),
+        text("--plugin", options.pluginPath),
+    };
+}
+
 }  // namespace
 
 const char* editorUsage() {
-    return "usage: dynara-editor [options]\n"
-           "Opens the editor of a Dynara instance in a window. Drag a slider to change it (the\n"
-           "option key, Alt, with a click resets it), the mouse wheel steps it; Switch and Copy work\n"
-           "on setups A and B; Save writes the setups to the --save-setup file.\n"
-           "\n"
-           "options:\n"
-           "  --mono               the mono editor (default: stereo)\n"
-           "  --play FILE          run FILE through the instance at real-time pace, looping, so the\n"
-           "                       meters move (nothing is played out loud)\n"
-           "  --preset NAME        start from a factory preset (see --list-presets)\n"
-           "  --setup FILE         start from setups saved before\n"
-           "  --save-setup FILE    where Save writes the setups; dynara-render --setup FILE renders\n"
-           "                       with them\n"
-           "  --snapshot OUT.png   draw the editor without a window into OUT.png, after the inputs\n"
-           "  --input ACTION       a scripted input before the snapshot, repeatable, in order:\n"
-           "                         idle:N                N idles (with --play, 1/30 s of audio each)\n"
-           "                         click:TARGET          click a control, a tool-bar button or X,Y\n"
-           "                         option-click:TARGET   click with the option key (reset)\n"
-           "                         drag:TARGET:DY        drag DY pixels down (negative: up)\n"
-           "                         wheel:TARGET:N        N wheel notches up (negative: down)\n"
-           "                         hover:TARGET          move the mouse over it\n"
-           "                         key:KEY               Tab, Up, Down, Left, Right, Return, Escape\n"
-           "                                               or one character\n"
-           "                       TARGET: \"Output Gain\", \"Switch\", \"120,9\", ...\n"
-           "  --display NAME       the X display (default: $DISPLAY)\n"
-           "  --plugin PATH        the Dynara library to load (default: the one installed with this tool)\n"
-           "  --list-presets       list the factory presets and exit\n"
-           "  --help               show this text and exit\n";
+    static const std::string usage =
+        std::string(
+            "usage: dynara-editor [options]\n"
+            "Opens the editor of a Dynara instance in a window. Drag a slider to change it (the\n"
+            "option key, Alt, with a click resets it), the mouse wheel steps it; Switch and Copy work\n"
+            "on setups A and B; Save writes the setups to the --save-setup file.\n"
+            "\n"
+            "options:\n"
+            "  --mono               the mono editor (default: stereo)\n"
+            "  --play FILE          run FILE through the instance at real-time pace, looping, so the\n"
+            "                       meters move (nothing is played out loud)\n"
+            "  --preset NAME        start from a factory preset (see --list-presets; case and blanks\n"
+            "                       around the name do not matter)\n"
+            "  --setup FILE         start from setups saved before\n"
+            "  --save-setup FILE    where Save writes the setups; dynara-render --setup FILE renders\n"
+            "                       with them\n"
+            "  --snapshot OUT.png   draw the editor without a window into OUT.png, after the inputs\n"
+            "  --input ACTION       a scripted input before the snapshot, repeatable, in order:\n"
+            "                         idle:N                N idles (with --play, 1/30 s of audio each)\n"
+            "                         click:TARGET          click a control, a tool-bar button or X,Y\n"
+            "                         option-click:TARGET   click with the option key (reset)\n"
+            "                         drag:TARGET:DY        drag DY pixels down (negative: up)\n"
+            "                         wheel:TARGET:N        N wheel notches up (negative: down)\n"
+            "                         hover:TARGET          move the mouse over it\n"
+            "                         key:KEY               Tab, Up, Down, Left, Right, Return, Escape\n"
+            "                                               or one character\n"
+            "                       TARGET: \"Output Gain\", \"Switch\", \"120,9\", ...\n"
+            "  --display NAME       the X display (default: $DISPLAY)\n"
+            "  --plugin PATH        the Dynara library to load (default: the one installed with this tool)\n"
+            "  --list-presets       list the factory presets and exit\n"
+            "  --version            show the version and exit\n"
+            "  --help               show this text and exit\n"
+            "\n") +
+        tools::exitStatusHelp({tools::exitSuccess, tools::exitUsage, tools::exitInputUnreadable,
+                               tools::exitUnknownPreset, tools::exitOutputUnwritable, tools::exitPluginFailure,
+                               tools::exitOutOfMemory, tools::exitBadSetups, tools::exitNoDisplay,
+                               tools::exitBadScriptedInput});
+    return usage.c_str();
 }
 
 bool parseScriptedInput(const std::string& text, ScriptedInput& input, std::string& error) {
@@ -88,64 +143,11 @@ bool parseScriptedInput(const std::string& text, ScriptedInput& input, std::stri
 }
 
 bool parseEditorOptions(int argc, const char* const* argv, EditorOptions& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const tools::OptionWord word = tools::splitOptionWord(argument);
-        const std::string& name = word.name;
-        const std::optional<std::string>& inlineValue = word.inlineValue;
-        auto value = [&](std::string& out) {
-            if (inlineValue) {
-                out = *inlineValue;
-                return true;
-            }
-            if (i + 1 >= argc) {
-                error = name + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        auto flag = [&](bool& target) {
-            if (inlineValue) {
-                error = name + " takes no value";
-                return false;
-            }
-            target = true;
-            return true;
-        };
-        std::string text;
-        if (name == "--help" || name == "-h") {
-            if (!flag(options.help)) return false;
-        } else if (name == "--mono") {
-            if (!flag(options.mono)) return false;
-        } else if (name == "--list-presets") {
-            if (!flag(options.listPresets)) return false;
-        } else if (name == "--play" || name == "--preset" || name == "--setup" || name == "--save-setup" ||
-                   name == "--snapshot") {
-            if (!value(text)) return false;
-            if (text.empty()) {
-                error = name + " needs a value";
-                return false;
-            }
-            std::optional<std::string>& target = name == "--play"       ? options.playPath
-                                                 : name == "--preset"   ? options.preset
-                                                 : name == "--setup"    ? options.setupPath
-                                                 : name == "--snapshot" ? options.snapshotPath
-                                                                        : options.saveSetupPath;
-            target = text;
-        } else if (name == "--input") {
-            if (!value(text)) return false;
-            ScriptedInput input;
-            if (!parseScriptedInput(text, input, error)) return false;
-            options.inputs.push_back(input);
-        } else if (name == "--display") {
-            if (!value(options.display)) return false;
-        } else if (name == "--plugin") {
-            if (!value(options.pluginPath)) return false;
-        } else {
-            error = "unknown option '" + argument + "' (see --help)";
-            return false;
-        }
+    std::vector<std::string> operands;
+    if (!tools::readOptions(argc, argv, optionRules(options), operands, error)) return false;
+    if (!operands.empty()) {
+        error = "unexpected argument '" + operands.front() + "': dynara-editor takes no files (see --help)";
+        return false;
     }
     if (!options.inputs.empty() && !options.snapshotPath) {
         error = "--input drives a headless run: give --snapshot OUT.png too";

@@ -28,6 +28,7 @@ struct EditorOptions {
     std::string pluginPath;  // empty: the library installed beside the tool
     bool listPresets = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv. On a bad command line returns false and a one-line reason.
@@ -35,6 +36,7 @@ bool parseEditorOptions(int argc, const char* const* argv, EditorOptions& option
 // Parses one --input ACTION ("drag:Output Gain:-40", "click:Switch", "idle:30", ...).
 bool parseScriptedInput(const std::string& text, ScriptedInput& input, std::string& error);
 
+// The usage, with the exit statuses dynara-editor gives.
 const char* editorUsage();
 
 }  // namespace dynara::editor

@@ -1,5 +1,8 @@
 #include "AudioFile.h"
 
+#include "UnnamedFile.h"
+
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,6 +108,24 @@ void writeTags(SNDFILE* file, const AudioTags& tags) {
     }
 }
 
+// libsndfile keeps a file's path in a buffer of 1024 bytes and cannot open a longer one. Such a
+// file is opened by a short path through its folder, one that keeps the file's own name, since
+// libsndfile tells some headerless formats by their extension.
+constexpr std::size_t longestSndfilePath = 1023;
+
+SNDFILE* openForReading(const std::string& path, SF_INFO& info) {
+    const auto slash = path.find_last_of('/');
+    if (path.size() <= longestSndfilePath || slash == std::string::npos) {
+        return sf_open(path.c_str(), SFM_READ, &info);
+    }
+    const int folder = ::open(slash == 0 ? "/" : path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return nullptr;
+    const std::string shortPath = "/proc/self/fd/" + std::to_string(folder) + path.substr(slash);
+    SNDFILE* file = sf_open(shortPath.c_str(), SFM_READ, &info);
+    ::close(folder);
+    return file;
+}
+
 }  // namespace
 
 int AudioFormat::integerBits() const {
@@ -157,7 +178,7 @@ std::unique_ptr<AudioReader> AudioReader::open(const std::string& path, std::str
             return nullptr;
         }
     } else {
-        file = sf_open(path.c_str(), SFM_READ, &info);
+        file = openForReading(path, info);
         if (file == nullptr) {
             // libsndfile says "System error" for a missing file; say what the user can act on.
             FILE* probe = std::fopen(path.c_str(), "rb");
@@ -241,13 +262,13 @@ std::unique_ptr<AudioWriter> AudioWriter::create(const std::string& path, const 
         error = "cannot write '" + path + "': this kind of file cannot hold this sample format";
         return nullptr;
     }
-    std::unique_ptr<PartialFile> partial;
+    std::unique_ptr<tools::PartialFile> partial;
     int spoolFd = -1;
     if (isStandardStream(path)) {
         spoolFd = createUnnamedFile(error);
         if (spoolFd < 0) return nullptr;
     } else {
-        partial = PartialFile::create(path, error);
+        partial = tools::PartialFile::create(path, error);
         if (!partial) return nullptr;
     }
     SNDFILE* file = sf_open_fd(partial ? partial->descriptor() : spoolFd, SFM_WRITE, &info, SF_FALSE);
@@ -260,8 +281,8 @@ std::unique_ptr<AudioWriter> AudioWriter::create(const std::string& path, const 
     return std::unique_ptr<AudioWriter>(new AudioWriter(file, format, path, std::move(partial), spoolFd, settings));
 }
 
-AudioWriter::AudioWriter(void* file, const AudioFormat& format, std::string path, std::unique_ptr<PartialFile> partial,
-                         int spoolFd, const WriteSettings& settings)
+AudioWriter::AudioWriter(void* file, const AudioFormat& format, std::string path,
+                         std::unique_ptr<tools::PartialFile> partial, int spoolFd, const WriteSettings& settings)
     : file_(file),
       format_(format),
       path_(std::move(path)),

@@ -102,14 +102,14 @@ public:
     const SampleStatistics& statistics() const { return statistics_; }
 
 private:
-    AudioWriter(void* file, const AudioFormat& format, std::string path, std::unique_ptr<PartialFile> partial,
+    AudioWriter(void* file, const AudioFormat& format, std::string path, std::unique_ptr<tools::PartialFile> partial,
                 int spoolFd, const WriteSettings& settings);
 
     void* file_;
     AudioFormat format_;
     std::string path_;
-    std::unique_ptr<PartialFile> partial_;  // for a named output
-    int spoolFd_;                           // for standard output, else -1
+    std::unique_ptr<tools::PartialFile> partial_;  // for a named output
+    int spoolFd_;                                  // for standard output, else -1
     IntegerQuantiser quantiser_;
     SampleStatistics statistics_;
     std::vector<int> integers_;

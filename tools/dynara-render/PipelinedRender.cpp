@@ -1,11 +1,9 @@
 #include "PipelinedRender.h"
 
 #include "HandOffQueue.h"
-
-#include <pthread.h>
+#include "TerminatingSignals.h"
 
 #include <algorithm>
-#include <csignal>
 #include <memory>
 #include <new>
 #include <optional>
@@ -36,23 +34,6 @@ struct Batch {
 };
 
 using BatchQueue = HandOffQueue<std::unique_ptr<Batch>>;
-
-// The signals that end a render are taken on the calling thread, as before there were others.
-class SignalsHeldBack {
-public:
-    SignalsHeldBack() {
-        sigset_t stopping;
-        sigemptyset(&stopping);
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopping, signal);
-        ::pthread_sigmask(SIG_BLOCK, &stopping, &previous_);
-    }
-    ~SignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsHeldBack(const SignalsHeldBack&) = delete;
-    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
-
-private:
-    sigset_t previous_;
-};
 
 class Pipeline {
 public:
@@ -85,11 +66,13 @@ public:
 
     bool run(const ChunkProcessor& process, const WriteProgress& progress, RenderFailure& failure) {
         try {
-            const SignalsHeldBack heldBack;
+            // The threads hold the terminating signals back, so that they are taken on the
+            // calling thread, as before there were others.
+            const tools::TerminatingSignalsHeldBack heldBack;
             readerThread_ = std::thread([this] { guarded(readFailure_, [this] { readAll(); }); });
             writerThread_ = std::thread([this, &progress] { guarded(writeFailure_, [&] { writeAll(progress); }); });
         } catch (const std::system_error& error) {
-            failure = {exitOutOfMemory, std::string("cannot start the render's threads: ") + error.what()};
+            failure = {tools::exitOutOfMemory, std::string("cannot start the render's threads: ") + error.what()};
             return false;
         }
         RenderFailure processFailure;
@@ -98,7 +81,7 @@ public:
         readerThread_.join();
         writerThread_.join();
         // Whatever was handed to the writer came before the reading or processing that failed.
-        if (writeFailure_.exitCode != exitSuccess) {
+        if (writeFailure_.exitCode != tools::exitSuccess) {
             failure = writeFailure_;
         } else if (stop == Stop::processFailed) {
             failure = processFailure;
@@ -126,7 +109,7 @@ private:
         try {
             work();
         } catch (const std::bad_alloc&) {
-            slot = {exitOutOfMemory, "out of memory"};
+            slot = {tools::exitOutOfMemory, "out of memory"};
             closeAll();
         }
     }
@@ -143,7 +126,7 @@ private:
                 std::string error;
                 const std::int64_t count = reader_.read(chunkAt(batch, batch.chunks.size()), plan_.chunkFrames, error);
                 if (count < 0) {
-                    readFailure_ = {exitInputUnreadable, error};
+                    readFailure_ = {tools::exitInputUnreadable, error};
                     if (!batch.chunks.empty()) readInput_.push(std::move(*next));
                     readInput_.close();
                     return;
@@ -163,7 +146,7 @@ private:
                 const ChunkSpan& span = batch.chunks[chunk];
                 std::string error;
                 if (!writer_.write(chunkAt(batch, chunk) + span.first * channels_, span.frames, error)) {
-                    writeFailure_ = {exitOutputUnwritable, error};
+                    writeFailure_ = {tools::exitOutputUnwritable, error};
                     closeAll();
                     return;
                 }

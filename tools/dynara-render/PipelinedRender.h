@@ -17,7 +17,7 @@ namespace dynara::render {
 
 // What stopped a render, with the exit status it gives.
 struct RenderFailure {
-    int exitCode = exitSuccess;
+    int exitCode = tools::exitSuccess;
     std::string message;
 };
 

@@ -1,20 +1,13 @@
 #include "PluginSettings.h"
 
+#include "NameMatching.h"
 #include "SetupFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace dynara::render {
 namespace {
-
-std::string comparable(const std::string& name) {
-    std::string trimmed = withoutBlanks(name);
-    std::transform(trimmed.begin(), trimmed.end(), trimmed.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return trimmed;
-}
 
 // Parameters the definitions carry that no coefficient or meter of this edition depends on.
 bool hasNoEffect(const std::string& name) {
@@ -25,19 +18,11 @@ bool hasNoEffect(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> findPreset(const host::HostInstance& instance, const std::string& asked) {
-    const std::string wanted = comparable(asked);
-    for (const std::string& name : instance.presetNames()) {
-        if (comparable(name) == wanted) return name;
-    }
-    return std::nullopt;
-}
-
 bool applySettings(host::HostInstance& instance, const std::optional<std::string>& preset, const RenderOptions& options,
                    AppliedSettings& applied, host::HostError& error) {
     if (preset) {
         // An unknown name goes to the plug-in as given, for its own message.
-        applied.preset = findPreset(instance, *preset).value_or(*preset);
+        applied.preset = tools::matchingName(instance.presetNames(), *preset).value_or(*preset);
         if (!instance.loadPreset(applied.preset, error)) return false;
     }
     if (options.setupPath && !host::readSetupFile(instance, *options.setupPath, error)) return false;

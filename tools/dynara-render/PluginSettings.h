@@ -11,9 +11,6 @@
 
 namespace dynara::render {
 
-// The factory preset whose name matches `asked` without regard to case and surrounding blanks.
-std::optional<std::string> findPreset(const host::HostInstance& instance, const std::string& asked);
-
 struct AppliedSettings {
     std::string preset;  // the preset's own name, empty for none
     std::string text;    // "NAME=VALUE, ..." with the values the plug-in settled on

@@ -2,8 +2,10 @@
 // digital audio workstation would, and writes the result with the plug-in's meter readings.
 #include "AudioFile.h"
 #include "DefaultProgram.h"
+#include "ErrorReport.h"
 #include "ExitCode.h"
 #include "HostInstance.h"
+#include "InstalledPlugin.h"
 #include "MeterReport.h"
 #include "OutputFormat.h"
 #include "PartialFile.h"
@@ -15,9 +17,7 @@
 #include "SetupFile.h"
 
 #include <sndfile.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +29,7 @@
 namespace {
 
 using namespace dynara::render;
+using namespace dynara::tools;
 using dynara::host::HostError;
 using dynara::host::HostInstance;
 using dynara::host::PluginLibrary;
@@ -38,13 +39,6 @@ constexpr int highestSampleRate = 192000;
 constexpr const char* demoPreset = "Loud";
 constexpr const char* demoInputName = "dynara-default-input.wav";
 constexpr const char* demoOutputName = "dynara-default-loud.wav";
-
-int fail(int code, const std::string& message) {
-    std::fprintf(stderr, "error: %s\n", message.c_str());
-    return code;
-}
-
-void warn(const std::string& message) { std::fprintf(stderr, "warning: %s\n", message.c_str()); }
 
 int exitCodeFor(const HostError& error) {
     switch (error.kind) {
@@ -61,13 +55,12 @@ int exitCodeFor(const HostError& error) {
     }
 }
 
-// The plug-in installed with the tool: <prefix>/bin/dynara-render beside <prefix>/lib/Dynara.so.
-std::string installedPluginPath() {
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0) return "Dynara.so";
-    buffer[length] = '\0';
-    return (std::filesystem::path(buffer).parent_path().parent_path() / "lib" / "Dynara.so").string();
+// The path from the root, for the report; as given when the working folder's own path cannot be
+// had (deeper than the system's path limit).
+std::string absolutePath(const std::string& path) {
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    return failed ? path : absolute.string();
 }
 
 constexpr std::uint32_t subComponentFor(int channels) { return channels == 1 ? OUFourCC("RI2M") : OUFourCC("RI2S"); }
@@ -139,9 +132,8 @@ int run(const RenderOptions& options) {
         // The built-in programme goes into a file of its own first, so it can be listened to.
         std::error_code made;
         std::filesystem::create_directories(*options.demoFolder, made);
-        const std::filesystem::path folder = std::filesystem::absolute(*options.demoFolder);
-        job = {(folder / demoInputName).string(), (folder / demoOutputName).string(),
-               options.preset.value_or(demoPreset), true};
+        const std::string folder = absolutePath(*options.demoFolder);
+        job = {folder + "/" + demoInputName, folder + "/" + demoOutputName, options.preset.value_or(demoPreset), true};
         if (!writeAudioFile(job.inputPath, makeDefaultProgram(), error)) return fail(exitOutputUnwritable, error);
     }
     const bool listing = options.listPresets || options.listParams;
@@ -174,11 +166,6 @@ int run(const RenderOptions& options) {
             if (job.inputPath != standardStream &&
                 std::filesystem::equivalent(job.inputPath, job.outputPath, sameFileError)) {
                 return fail(exitUsage, "OUTPUT must not be the INPUT file");
-            }
-            const std::filesystem::path folder = std::filesystem::absolute(job.outputPath).parent_path();
-            if (!std::filesystem::is_directory(folder)) {
-                return fail(exitOutputUnwritable, "cannot write '" + job.outputPath + "': the folder '" +
-                                                      folder.string() + "' does not exist");
             }
             if (!checkOutputPath(job.outputPath, error)) return fail(exitOutputUnwritable, error);
         }
@@ -230,8 +217,7 @@ int run(const RenderOptions& options) {
     if (!applied.text.empty()) std::fprintf(report, "settings: %s\n", applied.text.c_str());
     std::fprintf(report, "latency: %d samples, %s\n", instance->latency(),
                  options.compensate ? "compensated (output aligned with the input)" : "not compensated");
-    std::fprintf(report, "output: %s\n",
-                 toStandardOutput ? "standard output" : std::filesystem::absolute(job.outputPath).string().c_str());
+    std::fprintf(report, "output: %s\n", toStandardOutput ? "standard output" : absolutePath(job.outputPath).c_str());
     const bool dithered = writing.dither && outputBits > 0 && outputBits <= 16;
     if (outputFormat.integerBits() > 0) {
         std::fprintf(report, "clipped: %lld samples beyond full scale%s\n",

@@ -44,10 +44,7 @@ inline constexpr int maximumBlockSize = 8192;
 // Parses argv. On a bad command line returns false and a one-line reason.
 bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error);
 
+// The usage, with the exit statuses dynara-render gives.
 const char* renderUsage();
-
-// The text without the blanks (spaces, tabs) around it: names and numbers on the command line
-// are taken so.
-std::string withoutBlanks(const std::string& text);
 
 }  // namespace dynara::render
