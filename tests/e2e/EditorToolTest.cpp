@@ -1,6 +1,6 @@
-// The built dynara-editor as a person runs it: headless pictures after scripted inputs, setups
-// saved for dynara-render, its one-line errors, and a real X11 window on a virtual display
-// driven by synthetic input and read back.
+// The built dynara-editor as a person runs it: headless pictures after scripted inputs, the tool
+// bar's Load, Save and Help, setups saved for dynara-render, its one-line errors, and a real X11
+// window on a virtual display driven by synthetic input (while audio plays) and read back.
 #include "RenderHarness.h"
 
 #include <gtest/gtest.h>
@@ -236,12 +236,53 @@ private:
     bool ready_ = false;
 };
 
-// The editor in a window of the display; its window's id once it has printed it.
-unsigned long editorWindow(const std::string& outPath) {
-    unsigned long window = 0;
-    waitFor([&] { return std::sscanf(slurp(outPath).c_str(), "editor window 0x%lx", &window) == 1; });
-    return window;
-}
+// The built editor in a real window on a virtual display of its own, with a connection to the
+// display that can fake input (XTest). Its standard output goes to editor.out in the folder.
+class EditorWindow {
+public:
+    EditorWindow(const TempFolder& folder, const std::vector<std::string>& options)
+        : display_(folder), outPath_(folder.path("editor.out")), editor_(command(options), outPath_) {
+        if (!display_.ready()) {
+            failure_ = "Xvfb did not start on " + display_.name();
+            return;
+        }
+        if (!editor_.started() ||
+            !waitFor([&] { return std::sscanf(out().c_str(), "editor window 0x%lx", &window_) == 1; })) {
+            failure_ = "the editor showed no window: " + out();
+            return;
+        }
+        x_ = XOpenDisplay(display_.name().c_str());
+        int events = 0, errors = 0, major = 0, minor = 0;
+        if (x_ == nullptr || !XTestQueryExtension(x_, &events, &errors, &major, &minor))
+            failure_ = "no XTest on " + display_.name();
+    }
+    ~EditorWindow() {
+        if (x_ != nullptr) XCloseDisplay(x_);
+    }
+    EditorWindow(const EditorWindow&) = delete;
+    EditorWindow& operator=(const EditorWindow&) = delete;
+
+    // Empty when the window is up and can take input.
+    const std::string& failure() const { return failure_; }
+    Display* x() const { return x_; }
+    unsigned long window() const { return window_; }
+    std::string out() const { return slurp(outPath_); }
+
+private:
+    std::vector<std::string> command(const std::vector<std::string>& options) const {
+        std::vector<std::string> words{DYNARA_EDITOR_PATH, "--plugin", DYNARA_PLUGIN_PATH, "--display",
+                                       display_.name()};
+        words.insert(words.end(), options.begin(), options.end());
+        return words;
+    }
+
+    VirtualDisplay display_;
+    std::string outPath_;
+    Child editor_;
+    unsigned long window_ = 0;
+    Display* x_ = nullptr;
+    std::string failure_;
+};
 
 // Synthetic input to a window through XTest, with a pause after each step for the editor to idle.
 class SyntheticInput {
@@ -287,20 +328,9 @@ std::vector<std::uint32_t> windowPixels(Display* x, unsigned long window) {
 
 TEST_F(EditorTool, RealWindowUnderSyntheticInputShowsWhatTheSnapshotShows) {
     if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (.ci/install-deps)";
-    const VirtualDisplay display(folder_);
-    ASSERT_TRUE(display.ready()) << "Xvfb did not start on " << display.name();
-
-    Child editor({DYNARA_EDITOR_PATH, "--plugin", DYNARA_PLUGIN_PATH, "--display", display.name()},
-                 folder_.path("editor.out"));
-    ASSERT_TRUE(editor.started());
-    const unsigned long window = editorWindow(folder_.path("editor.out"));
-    ASSERT_NE(window, 0u);
-
-    Display* x = XOpenDisplay(display.name().c_str());
-    ASSERT_NE(x, nullptr);
-    int events = 0, errors = 0, major = 0, minor = 0;
-    ASSERT_TRUE(XTestQueryExtension(x, &events, &errors, &major, &minor));
-    SyntheticInput input(x, window);
+    const EditorWindow shown(folder_, {});
+    ASSERT_EQ(shown.failure(), "");
+    SyntheticInput input(shown.x(), shown.window());
     // Switch on the tool bar, then three wheel notches up on "High Level"'s thumb.
     input.click(130, 9);
     input.moveTo(193, 70);
@@ -315,45 +345,34 @@ TEST_F(EditorTool, RealWindowUnderSyntheticInputShowsWhatTheSnapshotShows) {
     const Picture expected = readPicture(folder_.path("same.png"));
     ASSERT_EQ(expected.width, 361);
 
-    const std::vector<std::uint32_t> shown = windowPixels(x, window);
-    XCloseDisplay(x);
-    ASSERT_EQ(shown.size(), expected.pixels.size());
+    const std::vector<std::uint32_t> pixels = windowPixels(shown.x(), shown.window());
+    ASSERT_EQ(pixels.size(), expected.pixels.size());
     int differing = 0;
-    for (std::size_t at = 0; at < shown.size(); ++at) differing += shown[at] != expected.pixels[at];
+    for (std::size_t at = 0; at < pixels.size(); ++at) differing += pixels[at] != expected.pixels[at];
     EXPECT_EQ(differing, 0);
 }
 
 TEST_F(EditorTool, ToolBarClicksInARealWindowWhileAudioPlaysNeverFreezeIt) {
     if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (.ci/install-deps)";
-    const VirtualDisplay display(folder_);
-    ASSERT_TRUE(display.ready()) << "Xvfb did not start on " << display.name();
     writeAudio(folder_.path("in.wav"), bursts(48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2.0, -24.0));
-    Child editor({DYNARA_EDITOR_PATH, "--plugin", DYNARA_PLUGIN_PATH, "--display", display.name(), "--play",
-                  folder_.path("in.wav"), "--save-setup", folder_.path("t.setup")},
-                 folder_.path("editor.out"));
-    ASSERT_TRUE(editor.started());
-    const unsigned long window = editorWindow(folder_.path("editor.out"));
-    ASSERT_NE(window, 0u);
-    Display* x = XOpenDisplay(display.name().c_str());
-    ASSERT_NE(x, nullptr);
-    SyntheticInput input(x, window);
+    const EditorWindow shown(folder_, {"--play", folder_.path("in.wav"), "--save-setup", folder_.path("t.setup")});
+    ASSERT_EQ(shown.failure(), "");
+    SyntheticInput input(shown.x(), shown.window());
 
     // The tool bar's buttons, as the layout places them: Load, Save, Help.
     for (int load = 0; load < 3; ++load) input.click(263, 9);
     input.click(302, 9);
     input.click(331, 8);
-    const auto said = [&](const std::string& text) {
-        return waitFor([&] { return contains(slurp(folder_.path("editor.out")), text); });
-    };
-    EXPECT_TRUE(said("preset: \"Louder\"\n")) << slurp(folder_.path("editor.out"));
-    EXPECT_TRUE(said("setups saved to " + folder_.path("t.setup"))) << slurp(folder_.path("editor.out"));
+    const auto said = [&](const std::string& text) { return waitFor([&] { return contains(shown.out(), text); }); };
+    EXPECT_TRUE(said("preset: \"Louder\"\n")) << shown.out();
+    EXPECT_TRUE(said("setups saved to " + folder_.path("t.setup"))) << shown.out();
     EXPECT_TRUE(said("usage: dynara-editor")) << "Help prints the usage";
     // Still alive: the meters move with the audio, idle after idle.
-    const std::vector<std::uint32_t> before = windowPixels(x, window);
-    EXPECT_TRUE(waitFor([&] { return windowPixels(x, window) != before; })) << "the window stopped drawing";
-    XCloseDisplay(x);
+    const std::vector<std::uint32_t> before = windowPixels(shown.x(), shown.window());
+    EXPECT_TRUE(waitFor([&] { return windowPixels(shown.x(), shown.window()) != before; }))
+        << "the window stopped drawing";
 
-    const std::string reached = lastPresetLoaded(slurp(folder_.path("editor.out")));
+    const std::string reached = lastPresetLoaded(shown.out());
     ASSERT_EQ(reached, "Louder");
     const std::string withSetups = renderedBytes(folder_, {"--setup", folder_.path("t.setup")}, "setups.wav");
     EXPECT_EQ(withSetups, renderedBytes(folder_, {"--preset", reached}, "preset.wav"));
