@@ -26,9 +26,10 @@ class HostEditor {
 public:
     // Null with the reason when the plug-in makes no editor (the first edition has none).
     static std::unique_ptr<HostEditor> open(HostInstance& instance, HostError& error);
-    // OP_DisposeGUI; the window may go after this.
+    // close(); the window may go after this.
     ~HostEditor();
-    // OP_DisposeGUI now; the editor answers every call harmlessly from then on.
+    // Runs the tool-bar commands still recorded, then OP_DisposeGUI; the editor answers every
+    // call harmlessly from then on.
     void close();
     HostEditor(const HostEditor&) = delete;
     HostEditor& operator=(const HostEditor&) = delete;
