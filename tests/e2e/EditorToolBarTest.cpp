@@ -133,6 +133,19 @@ TEST(EditorToolBar, LoadAndSaveReachTheToolAtTheNextIdleAndAreSafeWhileAudioRuns
         EXPECT_EQ(reference.instance().parameterValue(info.index), editor.instance().parameterValue(info.index))
             << info.name;
     }
+
+    // A Save clicked just before the editor closes, with no idle between, still writes.
+    std::filesystem::remove(setupPath);
+    OrvantaHostEvent press;
+    press.x = editor.centreOf("Save").x;
+    press.y = editor.centreOf("Save").y;
+    for (const std::int32_t kind : {kOrvantaMouseDown, kOrvantaMouseUp}) {
+        press.kind = kind;
+        editor.editor().send(press);
+    }
+    EXPECT_FALSE(std::filesystem::exists(setupPath)) << "recorded only, inside the call";
+    editor.editor().close();
+    EXPECT_TRUE(std::filesystem::exists(setupPath));
     std::filesystem::remove(setupPath);
 }
 
