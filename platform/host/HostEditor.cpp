@@ -1,6 +1,7 @@
 #include "HostEditor.h"
 
 #include "OTErrName.h"
+#include "OrvantaLayoutEditor.h"
 
 namespace dynara::host {
 namespace {
@@ -33,13 +34,20 @@ std::unique_ptr<HostEditor> HostEditor::open(HostInstance& instance, HostError& 
 HostEditor::~HostEditor() { close(); }
 
 void HostEditor::close() {
+    // A command given just before the editor closes (Save, then the window closed) still runs.
+    runCommands();
     PluginInstance& record = instance_.record();
     HostInstance::ProcessLock lock(instance_);
     instance_.op_.OP_DisposeGUI(&record);
     record.window = nullptr;
 }
 
-void HostEditor::show(OCWindow* window) {
+void HostEditor::show(OrvantaBufferedWindow* window) {
+    if (window != nullptr) {
+        // Called inside an entry-point call, under the process mutex: record only.
+        window->SetSystemCommandHandler(
+            [recorded = recorded_](OrvantaSystemCommand command) { recorded->push_back(command); });
+    }
     PluginInstance& record = instance_.record();
     const PluginEntryPoints& op = instance_.op_;
     HostInstance::ProcessLock lock(instance_);
@@ -49,9 +57,27 @@ void HostEditor::show(OCWindow* window) {
     op.OP_ActivateWindow(&record);
 }
 
+void HostEditor::runCommands() {
+    // Taken whole first: a handler may itself drive the editor, and what that records waits for
+    // the next idle.
+    std::vector<OrvantaSystemCommand> commands;
+    commands.swap(*recorded_);
+    if (!commandHandler_) return;
+    for (const OrvantaSystemCommand command : commands) commandHandler_(command);
+}
+
 void HostEditor::idle() {
+    runCommands();
     HostInstance::ProcessLock lock(instance_);
     instance_.op_.OP_DoIdle(&instance_.record());
+}
+
+std::optional<OURect<short>> HostEditor::targetRect(const std::string& name) const {
+    HostInstance::ProcessLock lock(instance_);
+    const auto* layout = dynamic_cast<const OrvantaLayoutEditor*>(editor());
+    OURect<short> rect;
+    if (layout == nullptr || !layout->TargetRect(name.c_str(), rect)) return std::nullopt;
+    return rect;
 }
 
 void HostEditor::forceDraw() {

@@ -315,19 +315,33 @@ bool HostInstance::process(const float* input, float* output, std::int64_t frame
             return false;
         }
         done += count;
-        framesSinceMeters_ += count;
-        if (meterInterval_ > 0 && framesSinceMeters_ >= meterInterval_) {
-            if (!refreshMeters(error)) return false;
+        bool due = false;
+        {
+            std::lock_guard pace(meterPaceMutex_);
+            framesSinceMeters_ += count;
+            due = meterInterval_ > 0 && framesSinceMeters_ >= meterInterval_;
         }
+        if (due && !refreshMeters(error)) return false;
     }
     return true;
 }
 
-void HostInstance::setMeterInterval(std::int64_t frames) { meterInterval_ = std::max<std::int64_t>(frames, 0); }
+void HostInstance::setMeterInterval(std::int64_t frames) {
+    std::lock_guard pace(meterPaceMutex_);
+    meterInterval_ = std::max<std::int64_t>(frames, 0);
+}
+
+std::int64_t HostInstance::meterInterval() const {
+    std::lock_guard pace(meterPaceMutex_);
+    return meterInterval_;
+}
 
 bool HostInstance::refreshMeters(HostError& error) {
     ProcessLock lock(*this);
-    framesSinceMeters_ = 0;
+    {
+        std::lock_guard pace(meterPaceMutex_);
+        framesSinceMeters_ = 0;
+    }
     const long result = op_.OP_MetersReadFromDSP(&record_);
     if (result != 0) {
         error = {HostError::pluginRefused, result, "the plug-in could not read its meters" + codeText(result)};

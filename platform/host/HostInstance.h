@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,7 +112,7 @@ public:
     // refresh made after the block that completes them); 0 leaves them to refreshMeters alone. An
     // instance starts with twenty times a second of audio, the pace of a meter display.
     void setMeterInterval(std::int64_t frames);
-    std::int64_t meterInterval() const { return meterInterval_; }
+    std::int64_t meterInterval() const;
 
     // Has the plug-in read its meter words (between blocks) and refresh its meters now.
     bool refreshMeters(HostError& error);
@@ -153,6 +154,11 @@ private:
     ProcessRunner runner_;
     int sampleRate_;
     bool created_ = false;
+    // The meters' pace, read and written under its own small lock by any thread: the audio side
+    // counts each block's frames without taking the process mutex (which the editor holds while
+    // it draws), and a refresh from another thread starts the count again. Neither side holds
+    // this lock while it calls into the plug-in.
+    mutable std::mutex meterPaceMutex_;
     std::int64_t meterInterval_;
     std::int64_t framesSinceMeters_ = 0;
 };

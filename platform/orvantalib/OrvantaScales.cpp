@@ -1,12 +1,12 @@
 #include "OrvantaScales.h"
 
+#include "OrvantaStates.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace orvanta {
 namespace {
-
-double ClampState(double state) { return state < 0.0 ? 0.0 : state > 1000.0 ? 1000.0 : state; }
 
 double RoundToResolution(double value, const sSCALE_INFO* scale) {
     if (!(scale->resolution > 0.0) || !(scale->invResolution > 0.0)) return value;
@@ -14,7 +14,7 @@ double RoundToResolution(double value, const sSCALE_INFO* scale) {
 }
 
 double LinearStateToRealWorld(double state, sSCALE_INFO* scale) {
-    const double fraction = ClampState(state) * 0.001;
+    const double fraction = OrvantaClampState(state) * 0.001;
     return RoundToResolution(scale->minimum + (scale->maximum - scale->minimum) * fraction, scale);
 }
 
@@ -26,7 +26,7 @@ double LinearRealWorldToState(double value, sSCALE_INFO* scale) {
 
 double LogStateToRealWorld(double state, sSCALE_INFO* scale) {
     if (!(scale->minimum > 0.0) || !(scale->maximum > 0.0)) return scale->minimum;
-    const double fraction = ClampState(state) * 0.001;
+    const double fraction = OrvantaClampState(state) * 0.001;
     return RoundToResolution(scale->minimum * std::pow(scale->maximum / scale->minimum, fraction), scale);
 }
 

@@ -4,3 +4,8 @@
 #pragma once
 
 inline constexpr double kOrvantaMaxState = 1000.0;
+
+// The nearest state on the scale.
+inline constexpr double OrvantaClampState(double state) {
+    return state < 0.0 ? 0.0 : state > kOrvantaMaxState ? kOrvantaMaxState : state;
+}

@@ -35,10 +35,10 @@ void ThreadMutexInited::obtain() {
 void ThreadMutexInited::release() {
     LockState* state = State(handle);
     if (state == nullptr) return;
-    {
-        std::lock_guard<std::mutex> lock(state->guard);
-        state->held = false;
-    }
+    // The waiter is woken while the guard is held, so that a thread checker sees the wake-up
+    // ordered after the change it announces.
+    std::lock_guard<std::mutex> lock(state->guard);
+    state->held = false;
     state->freed.notify_one();
 }
 

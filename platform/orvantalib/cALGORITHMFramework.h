@@ -70,9 +70,15 @@ struct AlgorithmAccess : cALGORITHM {
 // the nearer end. A parameter without a scale range keeps any value.
 double LoadedRealWorld(cALGORITHM& algorithm, std::size_t index, double realWorld);
 
-// Stores a loaded state and real-world value into a setup of parameter `index`: both exactly as
-// loaded when the value stays where it is (LoadedRealWorld), else the value it lands on with the
-// state of that value.
+// Whether a loaded state goes with a loaded real-world value as the framework's own changes leave
+// them: the state is the value's state on the scale (a value set by the algorithm or a preset,
+// outside 0 to 1000 where the value lies beyond the scale), or the state lies within 0 to 1000
+// and the value is that state's value (a change made through the editor or the host).
+bool LoadedStateAgrees(const sCONTROL_PARAM& param, double state, double realWorld);
+
+// Stores a loaded state and real-world value into a setup of parameter `index`. The value
+// decides: it lands where LoadedRealWorld puts it, and keeps the loaded state only when it stayed
+// where it was and the state agrees with it (LoadedStateAgrees); otherwise it takes its own state.
 void StoreLoadedValue(cALGORITHM& algorithm, std::size_t index, EPluginSetup setup, double state, double realWorld);
 
 }  // namespace orvanta

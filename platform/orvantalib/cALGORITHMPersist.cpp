@@ -5,6 +5,7 @@
 #include "OCMemObj.h"
 #include "OrvantaErrors.h"
 #include "OrvantaSetupFormat.h"
+#include "OrvantaStates.h"
 #include "cALGORITHMFramework.h"
 
 #include <cmath>
@@ -64,14 +65,26 @@ double LoadedRealWorld(cALGORITHM& algorithm, std::size_t index, double realWorl
     return realWorld < low ? low : realWorld > high ? high : realWorld;
 }
 
+bool LoadedStateAgrees(const sCONTROL_PARAM& param, double state, double realWorld) {
+    if (param.realWorldToStateFn != nullptr && param.RealWorldToState(realWorld) == state) return true;
+    return state >= 0.0 && state <= kOrvantaMaxState &&
+           (param.stateToRealWorldFn == nullptr || param.StateToRealWorld(state) == realWorld);
+}
+
 void StoreLoadedValue(cALGORITHM& algorithm, std::size_t index, EPluginSetup setup, double state, double realWorld) {
     std::vector<sCONTROL_PARAM>& params = *algorithm.GetParamVector();
     if (index >= params.size() || (setup != eSetupA && setup != eSetupB)) return;
     sCONTROL_PARAM& param = params[index];
     const double landed = LoadedRealWorld(algorithm, index, realWorld);
-    param.value[setup] = state;
     param.value[setup + 2] = landed;
-    if (landed != realWorld) param.UpdateStateFromRealWorld(setup);
+    if (landed == realWorld && LoadedStateAgrees(param, state, landed)) {
+        param.value[setup] = state;
+    } else if (param.realWorldToStateFn != nullptr) {
+        param.UpdateStateFromRealWorld(setup);
+    } else {
+        // No scale to take the value's state from: the nearest state of the scale.
+        param.value[setup] = OrvantaClampState(state);
+    }
 }
 
 }  // namespace orvanta

@@ -423,8 +423,9 @@ TEST(Editor, RepaintsOnlyWhatChangedAndThatEqualsAFullRedraw) {
 TEST(Editor, LoadSaveHelpCardAboutAndCursors) {
     EditorHarness editor("RI2S");
     ASSERT_TRUE(editor.ok());
+    // The host editor hands the commands it is left to the program's handler, one click each.
     std::vector<OrvantaSystemCommand> commands;
-    editor.window().SetSystemCommandHandler([&](OrvantaSystemCommand command) { commands.push_back(command); });
+    editor.editor().onCommand([&](OrvantaSystemCommand command) { commands.push_back(command); });
     for (const char* button : {"Load", "Save"}) {
         const OCPoint2D<short> at = editor.centreOf(button);
         editor.click(at.x, at.y);

@@ -1,6 +1,6 @@
-// The built dynara-editor as a person runs it: headless pictures after scripted inputs, setups
-// saved for dynara-render, its one-line errors, and a real X11 window on a virtual display
-// driven by synthetic input and read back.
+// The built dynara-editor as a person runs it: headless pictures after scripted inputs, the tool
+// bar's Load, Save and Help, setups saved for dynara-render, its one-line errors, and a real X11
+// window on a virtual display driven by synthetic input (while audio plays) and read back.
 #include "EditorRun.h"
 #include "RenderHarness.h"
 
@@ -30,6 +30,16 @@ extern char** environ;
 namespace {
 
 using namespace dynara::e2e;
+
+// The name in the last "preset: "NAME"" line the editor printed, empty when none.
+std::string lastPresetLoaded(const std::string& out) {
+    const std::string mark = "preset: \"";
+    const std::size_t at = out.rfind(mark);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + mark.size();
+    const std::size_t to = out.find("\"\n", from);
+    return to == std::string::npos ? std::string() : out.substr(from, to - from);
+}
 
 // The pixels of a PNG (0xRRGGBB), or empty when it cannot be read.
 struct Picture {
@@ -92,6 +102,36 @@ TEST_F(EditorTool, SnapshotAfterInputsAndSetupsThatRenderUses) {
     ASSERT_EQ(again.size(), after.pixels.size());
     const std::size_t belowToolBar = 24 * 361;
     EXPECT_TRUE(std::equal(again.begin() + belowToolBar, again.end(), after.pixels.begin() + belowToolBar));
+}
+
+// Renders `in.wav` of the folder with the given choice of setups, seeded, and gives the bytes.
+std::string renderedBytes(const TempFolder& folder, std::vector<std::string> choice, const std::string& name) {
+    choice.insert(choice.begin(), {"--seed", "7"});
+    choice.push_back(folder.path("in.wav"));
+    choice.push_back(folder.path(name));
+    const RenderRun run = runRender(choice, folder.root());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return readBytes(folder.path(name));
+}
+
+TEST_F(EditorTool, LoadAndSaveOnTheToolBarReturnAtOnceAndSaveWhatRendersAsTheLoadedPreset) {
+    const RenderRun run = runEditor(
+        {"--snapshot", folder_.path("s.png"), "--save-setup", folder_.path("t.setup"), "--input", "click:Load",
+         "--input", "click:Load", "--input", "click:Load", "--input", "click:Save", "--input", "click:Help"},
+        folder_.root());
+    ASSERT_EQ(run.exitCode, 0) << (run.exitCode == 128 + SIGKILL ? "it hung and was killed" : run.err);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_TRUE(contains(run.out, "setups saved to " + folder_.path("t.setup"))) << run.out;
+    EXPECT_TRUE(contains(run.out, "usage: dynara-editor")) << "Help prints the usage";
+    // Load steps through the factory presets from the first.
+    EXPECT_TRUE(contains(run.out, "preset: \"Full Reset\"\npreset: \"Loud\"\npreset: \"Louder\"\n")) << run.out;
+    const std::string reached = lastPresetLoaded(run.out);
+    ASSERT_EQ(reached, "Louder");
+
+    writeAudio(folder_.path("in.wav"), bursts(48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2.0, -24.0));
+    const std::string withSetups = renderedBytes(folder_, {"--setup", folder_.path("t.setup")}, "setups.wav");
+    EXPECT_EQ(withSetups, renderedBytes(folder_, {"--preset", reached}, "preset.wav"));
+    EXPECT_NE(withSetups, renderedBytes(folder_, {}, "default.wav")) << "the preset changes the sound";
 }
 
 TEST_F(EditorTool, ClearOneLineErrors) {
@@ -220,46 +260,129 @@ bool waitFor(Ready ready) {
     return false;
 }
 
+// An X server of its own for a test, on a virtual frame buffer.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const TempFolder& folder)
+        : name_(displayName()),
+          server_({"/usr/bin/Xvfb", name_, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, folder.path("xvfb.out")) {
+        const std::string socket = "/tmp/.X11-unix/X" + name_.substr(1);
+        ready_ = server_.started() && waitFor([&] { return std::filesystem::exists(socket); });
+    }
+    bool ready() const { return ready_; }
+    const std::string& name() const { return name_; }
+
+private:
+    static std::string displayName() {
+        std::string name = ":";  // appended, not concatenated: GCC 12 at -O3 warns falsely on ":" + string
+        name += std::to_string(90 + ::getpid() % 500);
+        return name;
+    }
+
+    std::string name_;
+    Child server_;
+    bool ready_ = false;
+};
+
+// The built editor in a real window on a virtual display of its own, with a connection to the
+// display that can fake input (XTest). Its standard output goes to editor.out in the folder.
+class EditorWindow {
+public:
+    EditorWindow(const TempFolder& folder, const std::vector<std::string>& options)
+        : display_(folder), outPath_(folder.path("editor.out")), editor_(command(options), outPath_) {
+        if (!display_.ready()) {
+            failure_ = "Xvfb did not start on " + display_.name();
+            return;
+        }
+        if (!editor_.started() ||
+            !waitFor([&] { return std::sscanf(out().c_str(), "editor window 0x%lx", &window_) == 1; })) {
+            failure_ = "the editor showed no window: " + out();
+            return;
+        }
+        x_ = XOpenDisplay(display_.name().c_str());
+        int events = 0, errors = 0, major = 0, minor = 0;
+        if (x_ == nullptr || !XTestQueryExtension(x_, &events, &errors, &major, &minor))
+            failure_ = "no XTest on " + display_.name();
+    }
+    ~EditorWindow() {
+        if (x_ != nullptr) XCloseDisplay(x_);
+    }
+    EditorWindow(const EditorWindow&) = delete;
+    EditorWindow& operator=(const EditorWindow&) = delete;
+
+    // Empty when the window is up and can take input.
+    const std::string& failure() const { return failure_; }
+    Display* x() const { return x_; }
+    unsigned long window() const { return window_; }
+    std::string out() const { return slurp(outPath_); }
+
+private:
+    std::vector<std::string> command(const std::vector<std::string>& options) const {
+        std::vector<std::string> words{DYNARA_EDITOR_PATH, "--plugin", DYNARA_PLUGIN_PATH, "--display",
+                                       display_.name()};
+        words.insert(words.end(), options.begin(), options.end());
+        return words;
+    }
+
+    VirtualDisplay display_;
+    std::string outPath_;
+    Child editor_;
+    unsigned long window_ = 0;
+    Display* x_ = nullptr;
+    std::string failure_;
+};
+
+// Synthetic input to a window through XTest, with a pause after each step for the editor to idle.
+class SyntheticInput {
+public:
+    SyntheticInput(Display* x, unsigned long window) : x_(x) {
+        Window child = 0;
+        XTranslateCoordinates(x_, window, DefaultRootWindow(x_), 0, 0, &rootX_, &rootY_, &child);
+    }
+    void moveTo(int px, int py) {
+        XTestFakeMotionEvent(x_, -1, rootX_ + px, rootY_ + py, 0);
+        settle();
+    }
+    void press(unsigned button) {
+        XTestFakeButtonEvent(x_, button, True, 0);
+        XTestFakeButtonEvent(x_, button, False, 0);
+        settle();
+    }
+    void click(int px, int py) {
+        moveTo(px, py);
+        press(Button1);
+    }
+
+private:
+    void settle() {
+        XSync(x_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Display* x_;
+    int rootX_ = 0;
+    int rootY_ = 0;
+};
+
+// The window's pixels (0xRRGGBB), the editor's size.
+std::vector<std::uint32_t> windowPixels(Display* x, unsigned long window) {
+    std::vector<std::uint32_t> pixels;
+    XImage* image = XGetImage(x, window, 0, 0, 361, 336, AllPlanes, ZPixmap);
+    if (image == nullptr) return pixels;
+    for (int py = 0; py < 336; ++py)
+        for (int px = 0; px < 361; ++px) pixels.push_back(XGetPixel(image, px, py) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return pixels;
+}
+
 TEST_F(EditorTool, RealWindowUnderSyntheticInputShowsWhatTheSnapshotShows) {
     if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (.ci/install-deps)";
-    std::string display = ":";  // appended, not concatenated: GCC 12 at -O3 warns falsely on ":" + string
-    display += std::to_string(90 + ::getpid() % 500);
-    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-    Child server({"/usr/bin/Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"},
-                 folder_.path("xvfb.out"));
-    ASSERT_TRUE(server.started());
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(socket); })) << "Xvfb did not start on " << display;
-
-    Child editor({DYNARA_EDITOR_PATH, "--plugin", DYNARA_PLUGIN_PATH, "--display", display},
-                 folder_.path("editor.out"));
-    ASSERT_TRUE(editor.started());
-    unsigned long window = 0;
-    ASSERT_TRUE(waitFor(
-        [&] { return std::sscanf(slurp(folder_.path("editor.out")).c_str(), "editor window 0x%lx", &window) == 1; }));
-
-    Display* x = XOpenDisplay(display.c_str());
-    ASSERT_NE(x, nullptr);
-    int events = 0, errors = 0, major = 0, minor = 0;
-    ASSERT_TRUE(XTestQueryExtension(x, &events, &errors, &major, &minor));
-    int rootX = 0, rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &rootX, &rootY, &child);
+    const EditorWindow shown(folder_, {});
+    ASSERT_EQ(shown.failure(), "");
+    SyntheticInput input(shown.x(), shown.window());
     // Switch on the tool bar, then three wheel notches up on "High Level"'s thumb.
-    auto at = [&](int px, int py) {
-        XTestFakeMotionEvent(x, -1, rootX + px, rootY + py, 0);
-        XSync(x, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    };
-    auto press = [&](unsigned button) {
-        XTestFakeButtonEvent(x, button, True, 0);
-        XTestFakeButtonEvent(x, button, False, 0);
-        XSync(x, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    };
-    at(130, 9);
-    press(Button1);
-    at(193, 70);
-    for (int notch = 0; notch < 3; ++notch) press(Button4);
+    input.click(130, 9);
+    input.moveTo(193, 70);
+    for (int notch = 0; notch < 3; ++notch) input.press(Button4);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // several idles
 
     const RenderRun reference =
@@ -270,15 +393,38 @@ TEST_F(EditorTool, RealWindowUnderSyntheticInputShowsWhatTheSnapshotShows) {
     const Picture expected = readPicture(folder_.path("same.png"));
     ASSERT_EQ(expected.width, 361);
 
-    XImage* image = XGetImage(x, window, 0, 0, 361, 336, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
+    const std::vector<std::uint32_t> pixels = windowPixels(shown.x(), shown.window());
+    ASSERT_EQ(pixels.size(), expected.pixels.size());
     int differing = 0;
-    for (int py = 0; py < expected.height; ++py)
-        for (int px = 0; px < expected.width; ++px)
-            differing += (XGetPixel(image, px, py) & 0xFFFFFFu) != expected.pixels[py * expected.width + px];
-    XDestroyImage(image);
-    XCloseDisplay(x);
+    for (std::size_t at = 0; at < pixels.size(); ++at) differing += pixels[at] != expected.pixels[at];
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(EditorTool, ToolBarClicksInARealWindowWhileAudioPlaysNeverFreezeIt) {
+    if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (.ci/install-deps)";
+    writeAudio(folder_.path("in.wav"), bursts(48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2.0, -24.0));
+    const EditorWindow shown(folder_, {"--play", folder_.path("in.wav"), "--save-setup", folder_.path("t.setup")});
+    ASSERT_EQ(shown.failure(), "");
+    SyntheticInput input(shown.x(), shown.window());
+
+    // The tool bar's buttons, as the layout places them: Load, Save, Help.
+    for (int load = 0; load < 3; ++load) input.click(263, 9);
+    input.click(302, 9);
+    input.click(331, 8);
+    const auto said = [&](const std::string& text) { return waitFor([&] { return contains(shown.out(), text); }); };
+    EXPECT_TRUE(said("preset: \"Louder\"\n")) << shown.out();
+    EXPECT_TRUE(said("setups saved to " + folder_.path("t.setup"))) << shown.out();
+    EXPECT_TRUE(said("usage: dynara-editor")) << "Help prints the usage";
+    // Still alive: the meters move with the audio, idle after idle.
+    const std::vector<std::uint32_t> before = windowPixels(shown.x(), shown.window());
+    EXPECT_TRUE(waitFor([&] { return windowPixels(shown.x(), shown.window()) != before; }))
+        << "the window stopped drawing";
+
+    const std::string reached = lastPresetLoaded(shown.out());
+    ASSERT_EQ(reached, "Louder");
+    const std::string withSetups = renderedBytes(folder_, {"--setup", folder_.path("t.setup")}, "setups.wav");
+    EXPECT_EQ(withSetups, renderedBytes(folder_, {"--preset", reached}, "preset.wav"));
+    EXPECT_NE(withSetups, renderedBytes(folder_, {}, "default.wav")) << "the preset changes the sound";
 }
 
 }  // namespace

@@ -72,17 +72,21 @@ TEST_F(HostSession, EveryParameterLoadsAtBothEndsOfItsRangeAndIsClampedBeyond) {
             ASSERT_EQ(setChunk(*instance, crafted), 0);
             const double landed = std::clamp(value, range.low, range.high);
             EXPECT_EQ(instance->parameterValue(info.index).value(), landed);
-            const std::vector<char> saved = chunk(*instance);
-            if (landed == value) {
-                EXPECT_EQ(saved, crafted);  // kept byte for byte
-            } else {
-                // Clamped: the value lands on the end and takes that end's state.
-                const double state = ValueAt(saved, StateOffset(0, info.index));
-                if (landed == -80.0 && info.name == "PARAM_OUTPUT_GAIN")
-                    EXPECT_NEAR(state, -355.85, 0.01);
-                else
-                    EXPECT_EQ(state, landed == range.low ? 0.0 : 1000.0);
-                EXPECT_EQ(ValueAt(saved, RealWorldOffset(1, info.index)), landed);
+            // The value lands within the range and takes its own state, unless it is the value
+            // the saved state already stood for; everything else is kept byte for byte.
+            const double baseValue = ValueAt(base, RealWorldOffset(0, info.index));
+            const double state = landed == baseValue ? ValueAt(base, StateOffset(0, info.index))
+                                                     : StateOf(*instance, info.index, landed);
+            std::vector<char> expected = crafted;
+            for (int setup = 0; setup < 2; ++setup) {
+                PutValue(expected, StateOffset(setup, info.index), state);
+                PutValue(expected, RealWorldOffset(setup, info.index), landed);
+            }
+            EXPECT_EQ(chunk(*instance), expected);
+            if (landed == -80.0 && info.name == "PARAM_OUTPUT_GAIN") {
+                EXPECT_NEAR(state, -355.85, 0.01);  // the gain mapping's reach below the scale
+            } else if (landed != value) {
+                EXPECT_EQ(state, landed == range.low ? 0.0 : 1000.0);  // clamped onto an end of the scale
             }
             EXPECT_TRUE(CoefficientsFinite(*instance));
             run(*instance, programme);
@@ -91,6 +95,46 @@ TEST_F(HostSession, EveryParameterLoadsAtBothEndsOfItsRangeAndIsClampedBeyond) {
     }
     ASSERT_EQ(setChunk(*instance, base), 0);
     EXPECT_EQ(chunk(*instance), base);
+}
+
+TEST_F(HostSession, AStateOutsideItsRangeOrBesideItsValueTakesTheStateOfTheValue) {
+    auto instance = make("RI2S");
+    ASSERT_NE(instance, nullptr);
+    instance->setMeterInterval(0);
+    const std::vector<char> base = chunk(*instance);
+    for (const ParameterInfo& info : instance->parameters()) {
+        if (!info.savable) continue;
+        // A value inside the range under a state that cannot be its own: far outside 0 to 1000,
+        // just outside, or inside but the state of the range's other end.
+        const double value = ValueAt(base, RealWorldOffset(0, info.index));
+        const double otherEnd = StateOf(*instance, info.index, value) < 500.0 ? 1000.0 : 0.0;
+        for (const double stray : {-4.4e122, -1.0, 1000.5, 1e300, otherEnd}) {
+            SCOPED_TRACE(info.name + " with the state " + std::to_string(stray));
+            std::vector<char> crafted = base;
+            PutValue(crafted, StateOffset(0, info.index), stray);
+            PutValue(crafted, StateOffset(1, info.index), stray);
+            ASSERT_EQ(setChunk(*instance, crafted), 0);
+            const double own = StateOf(*instance, info.index, value);
+            EXPECT_GE(own, 0.0);
+            EXPECT_LE(own, 1000.0);
+            EXPECT_EQ(instance->parameterValue(info.index).value(), value);
+            EXPECT_EQ(instance->parameterState(info.index).value(), own);  // where the editor draws it
+            // What the instance saves is what it holds: the value with its own state.
+            const std::vector<char> saved = chunk(*instance);
+            for (int setup = 0; setup < 2; ++setup) {
+                EXPECT_EQ(ValueAt(saved, StateOffset(setup, info.index)), own);
+                EXPECT_EQ(ValueAt(saved, RealWorldOffset(setup, info.index)), value);
+            }
+            // A setup record loads the same way.
+            std::vector<char> record(kHeaderBytes + kParameterCount * 16);
+            ASSERT_EQ(op_->OP_SaveToBuffer(&instance->record(), record.data(), OUFourCC("setA")), 0);
+            PutValue(record, StateOffset(0, info.index), stray);
+            ASSERT_EQ(op_->OP_LoadFromBuffer(&instance->record(), reinterpret_cast<long*>(record.data()),
+                                             OUFourCC("setB"), static_cast<long>(record.size())),
+                      0);
+            EXPECT_EQ(ValueAt(chunk(*instance), StateOffset(1, info.index)), own);
+        }
+    }
 }
 
 TEST_F(HostSession, AValueThatIsNotANumberRefusesTheRecordAndChangesNothing) {

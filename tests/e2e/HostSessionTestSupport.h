@@ -5,6 +5,8 @@
 #include "HostInstance.h"
 #include "OCMemObj.h"
 #include "PluginLibrary.h"
+#include "cALGORITHM.h"
+#include "sCONTROL_PARAM.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,11 @@ inline std::vector<float> Tone(int frames, int channels, float peak) {
         for (int c = 0; c < channels; ++c)
             samples[static_cast<std::size_t>(i * channels + c)] = peak * std::sin(0.05f * static_cast<float>(i));
     return samples;
+}
+
+// The state of a real-world value on the scale of one of the instance's parameters.
+inline double StateOf(HostInstance& instance, unsigned long index, double realWorld) {
+    return (*instance.record().algorithm->GetParamVector())[index].RealWorldToState(realWorld);
 }
 
 inline float DbToPeak(double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }

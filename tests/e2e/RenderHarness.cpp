@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -111,11 +114,28 @@ RunningRender::~RunningRender() {
     if (child_ > 0) finish();
 }
 
-RenderRun RunningRender::finish() {
+RenderRun RunningRender::finish(int guardSeconds) {
     RenderRun run;
     if (child_ <= 0) return run;
     int status = 0;
-    ::waitpid(child_, &status, 0);
+    bool reaped = false;
+    if (guardSeconds > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
+        for (;;) {
+            const pid_t done = ::waitpid(child_, &status, WNOHANG);
+            if (done == child_) {
+                reaped = true;
+                break;
+            }
+            if (done < 0 && errno != EINTR) break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::kill(child_, SIGKILL);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    if (!reaped) ::waitpid(child_, &status, 0);
     child_ = -1;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.out = readBytes(folder_ + "/.stdout");
@@ -131,8 +151,8 @@ RenderRun runRender(const std::vector<std::string>& arguments, const std::string
 }
 
 RenderRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& workingFolder) {
-    return RunningRender(arguments, workingFolder, nullptr, program.c_str()).finish();
+                     const std::string& workingFolder, int guardSeconds) {
+    return RunningRender(arguments, workingFolder, nullptr, program.c_str()).finish(guardSeconds);
 }
 
 void writeAudio(const std::string& path, const Audio& audio) {

@@ -49,9 +49,10 @@ private:
 RenderRun runRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
                     const std::string* standardInput = nullptr);
 
-// Runs any program the same way, with an empty standard input.
+// Runs any program the same way, with an empty standard input. With a guard, a program still
+// running after that many seconds is killed (RunningRender::finish).
 RenderRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& workingFolder);
+                     const std::string& workingFolder, int guardSeconds = 0);
 
 // A render left running, for tests that interrupt it.
 class RunningRender {
@@ -65,8 +66,10 @@ public:
     RunningRender(const RunningRender&) = delete;
     RunningRender& operator=(const RunningRender&) = delete;
     int pid() const { return child_; }
-    // Waits for the end; an exit by signal S gives 128 + S.
-    RenderRun finish();
+    // Waits for the end; an exit by signal S gives 128 + S. With a guard, a program still running
+    // after that many seconds is killed (128 + SIGKILL), so that a test of a program that must
+    // return fails rather than hangs; the guard is no measure of speed.
+    RenderRun finish(int guardSeconds = 0);
 
 private:
     std::string folder_;

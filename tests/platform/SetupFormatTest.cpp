@@ -10,6 +10,7 @@
 #include "OrvantaXMLValues.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -57,7 +58,7 @@ TEST_F(SetupFormat, ASavedSetupLoadsBackIntoEitherSetup) {
     // A value the algorithm sets below the scale itself, with its state outside 0..1000, survives.
     algorithm->AllowRealWorldSpan(0, -80.0, 0.0);
     (*algorithm->GetParamVector())[0].value[2] = -80.0;
-    (*algorithm->GetParamVector())[0].value[0] = -355.85;
+    (*algorithm->GetParamVector())[0].UpdateStateFromRealWorld(eSetupA);
     std::vector<char> saved = SavedSetup(kSetupACode);
     EXPECT_EQ(saved.size(), 32u + 27u * 16u);
     const std::vector<double> before = Values();
@@ -134,16 +135,105 @@ TEST_F(SetupFormat, PresetsAndXmlClampWhatLiesBeyondARange) {
     ASSERT_NE(algorithm->WriteToXML(&element), nullptr);
     std::vector<std::string> pieces = orXML::SplitList(element.GetChild(0)->GetText(), 0);
     pieces[0 * 2 + 1] = "-70";  // within what the algorithm allows beyond the scale
-    pieces[0 * 2] = "-300";
+    pieces[0 * 2] = std::to_string(params[0].RealWorldToState(-70.0));
     pieces[2 * 2 + 1] = "-5";
     std::string joined;
     for (const std::string& piece : pieces) joined += piece + " ";
     element.GetChild(0)->SetText(joined);
     algorithm->ReadFromXML(&element);
     EXPECT_EQ(params[0].value[2], -70.0);
-    EXPECT_EQ(params[0].value[0], -300.0);
+    EXPECT_EQ(params[0].value[0], params[0].RealWorldToState(-70.0));
     EXPECT_EQ(params[2].value[2], 10.0);
     EXPECT_EQ(params[2].value[0], 0.0);
+}
+
+// Makes the checksum of a record fit its values again, as a crafted record would.
+void Reseal(std::vector<char>& bytes) {
+    std::uint32_t sum = 2166136261u;
+    for (std::size_t i = 32; i < bytes.size(); ++i) sum = (sum ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
+    std::memcpy(&bytes[28], &sum, 4);
+}
+
+TEST_F(SetupFormat, ALoadedStateThatDisagreesWithItsValueTakesTheValuesOwnState) {
+    // Parameter 0 spans -48 to 0 dB on a linear scale, and the algorithm allows it down to -80;
+    // parameter 2 spans 10 to 250 ms.
+    algorithm->AllowRealWorldSpan(0, -80.0, 0.0);
+    std::vector<sCONTROL_PARAM>& params = *algorithm->GetParamVector();
+    const auto own = [&](std::size_t index, double value) { return params[index].RealWorldToState(value); };
+    struct Case {
+        const char* what;
+        std::size_t index;
+        double state;
+        double value;
+        double keptState;
+        double keptValue;
+    };
+    const Case cases[] = {
+        {"a state far below 0 with a value inside", 0, -4.4e122, -35.0, own(0, -35.0), -35.0},
+        {"a state far above 1000 with a value inside", 0, 1e300, -35.0, own(0, -35.0), -35.0},
+        {"a state outside that is not the value's", 0, -300.0, -70.0, own(0, -70.0), -70.0},
+        {"a state inside that names another value", 2, 500.0, 40.0, own(2, 40.0), 40.0},
+        {"a state and the value it gives, as an edit leaves them", 2, 333.0, params[2].StateToRealWorld(333.0), 333.0,
+         params[2].StateToRealWorld(333.0)},
+        {"a value beyond the scale with its own state", 0, own(0, -80.0), -80.0, own(0, -80.0), -80.0},
+        {"a value beyond what is allowed", 0, 500.0, -1000.0, own(0, -80.0), -80.0},
+    };
+    const std::vector<double> untouched = Values();
+    enum Path { setupRecord, stateChunk, xml };
+    for (const Path path : {setupRecord, stateChunk, xml}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (path == setupRecord  ? " (setup record)"
+                                                : path == stateChunk ? " (state chunk)"
+                                                                     : " (XML)"));
+            const std::size_t at = 32 + c.index * 16;  // setup A's pair in either kind of record
+            if (path == setupRecord) {
+                std::vector<char> bytes = SavedSetup(kSetupACode);
+                std::memcpy(&bytes[at], &c.state, 8);
+                std::memcpy(&bytes[at + 8], &c.value, 8);
+                Reseal(bytes);
+                ASSERT_EQ(algorithm->LoadSetupFromBuffer(reinterpret_cast<long*>(bytes.data()), kSetupACode,
+                                                         static_cast<long>(bytes.size())),
+                          0);
+            } else if (path == stateChunk) {
+                OCMemObj chunk;
+                ASSERT_EQ(algorithm->GetChunk(0, chunk, true), 0);
+                std::vector<char> bytes(chunk.GetPtr(), chunk.GetPtr() + chunk.GetSize());
+                std::memcpy(&bytes[at], &c.state, 8);
+                std::memcpy(&bytes[at + 8], &c.value, 8);
+                Reseal(bytes);
+                OCMemObj crafted(bytes.data(), bytes.size());
+                ASSERT_EQ(algorithm->SetChunk(0, crafted), 0);
+            } else {
+                orXML::CXMLElement element;
+                ASSERT_NE(algorithm->WriteToXML(&element), nullptr);
+                std::vector<std::string> pieces = orXML::SplitList(element.GetChild(0)->GetText(), 0);
+                char number[40];
+                std::snprintf(number, sizeof number, "%.17g", c.state);
+                pieces[c.index * 2] = number;
+                std::snprintf(number, sizeof number, "%.17g", c.value);
+                pieces[c.index * 2 + 1] = number;
+                std::string joined;
+                for (const std::string& piece : pieces) joined += piece + " ";
+                element.GetChild(0)->SetText(joined);
+                algorithm->ReadFromXML(&element);
+            }
+            EXPECT_EQ(params[c.index].value[eSetupA + 2], c.keptValue);
+            EXPECT_EQ(params[c.index].value[eSetupA], c.keptState);
+            // The instance saves again what it holds.
+            const std::vector<char> saved = SavedSetup(kSetupACode);
+            double state = 0.0, value = 0.0;
+            std::memcpy(&state, &saved[at], 8);
+            std::memcpy(&value, &saved[at + 8], 8);
+            EXPECT_EQ(state, c.keptState);
+            EXPECT_EQ(value, c.keptValue);
+            // Every other parameter's own state and value are kept as they were.
+            std::vector<double> now = Values();
+            for (std::size_t word = 0; word < 4; ++word) now[c.index * 4 + word] = untouched[c.index * 4 + word];
+            EXPECT_EQ(now, untouched);
+            params[c.index].value[eSetupA] = untouched[c.index * 4];
+            params[c.index].value[eSetupA + 2] = untouched[c.index * 4 + 2];
+        }
+    }
 }
 
 TEST_F(SetupFormat, DamagedBuffersAreRefusedAndChangeNothing) {

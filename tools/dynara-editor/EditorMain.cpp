@@ -10,11 +10,11 @@
 #include "NameMatching.h"
 #include "OCX11Window.h"
 #include "OrvantaBufferedWindow.h"
-#include "OrvantaLayoutEditor.h"
 #include "PartialFile.h"
 #include "PluginLibrary.h"
 #include "SetupFile.h"
 #include "SetupSaving.h"
+#include "ToolBarHost.h"
 
 #include <chrono>
 #include <cstdio>
@@ -134,61 +134,18 @@ private:
             y = static_cast<short>(py);
             return true;
         }
-        auto* layoutEditor = dynamic_cast<OrvantaLayoutEditor*>(editor_.editor());
-        OURect<short> rect;
-        if (layoutEditor == nullptr || !layoutEditor->TargetRect(target.c_str(), rect)) {
+        const std::optional<OURect<short>> rect = editor_.targetRect(target);
+        if (!rect) {
             error = "the editor has no control or button named \"" + target + "\"";
             return false;
         }
-        x = static_cast<short>((rect.left + rect.right) / 2);
-        y = static_cast<short>((rect.top + rect.bottom) / 2);
+        x = static_cast<short>((rect->left + rect->right) / 2);
+        y = static_cast<short>((rect->top + rect->bottom) / 2);
         return true;
     }
 
     HostEditor& editor_;
     AudioLoop* loop_;
-};
-
-// What the tool bar's Load, Save and Help do in this host.
-class ToolBarHost {
-public:
-    ToolBarHost(HostInstance& instance, const EditorOptions& options) : instance_(instance), options_(options) {}
-
-    void command(OrvantaSystemCommand command) {
-        HostError error;
-        switch (command) {
-            case OrvantaSystemCommand::load: {
-                // The factory presets in turn.
-                const std::vector<std::string> names = instance_.presetNames();
-                if (names.empty()) return;
-                const std::string& name = names[next_++ % names.size()];
-                if (instance_.loadPreset(name, error))
-                    std::printf("preset: \"%s\"\n", name.c_str());
-                else
-                    std::fprintf(stderr, "error: %s\n", error.message.c_str());
-                break;
-            }
-            case OrvantaSystemCommand::save:
-                if (!options_.saveSetupPath) {
-                    std::printf("Save: start dynara-editor with --save-setup FILE to save the setups\n");
-                } else if (std::string failure; saveSetupFile(instance_, *options_.saveSetupPath, failure)) {
-                    std::printf("setups saved to %s (render with: dynara-render --setup %s IN OUT)\n",
-                                options_.saveSetupPath->c_str(), options_.saveSetupPath->c_str());
-                } else {
-                    fail(exitOutputUnwritable, failure);
-                }
-                break;
-            case OrvantaSystemCommand::help:
-                std::printf("%s", editorUsage());
-                break;
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    HostInstance& instance_;
-    const EditorOptions& options_;
-    std::size_t next_ = 0;
 };
 
 int runWindow(HostEditor& editor, const EditorOptions& options, AudioLoop* loop, ToolBarHost& toolBar) {
@@ -197,7 +154,7 @@ int runWindow(HostEditor& editor, const EditorOptions& options, AudioLoop* loop,
     auto window = OCX11Window::Open(options.display.c_str(), view.Width(), view.Height(),
                                     options.mono ? "Dynara (mono)" : "Dynara (stereo)", error);
     if (!window) return fail(exitNoDisplay, error);
-    window->SetSystemCommandHandler([&toolBar](OrvantaSystemCommand command) { toolBar.command(command); });
+    editor.onCommand([&toolBar](OrvantaSystemCommand command) { toolBar.command(command); });
     editor.show(window.get());
     std::printf("editor window 0x%lx\n", window->XWindow());
     std::fflush(stdout);
@@ -234,7 +191,7 @@ int runSnapshot(HostEditor& editor, const EditorOptions& options, AudioLoop* loo
     const OURect<short> view = editor.viewRect();
     auto window = OCOffscreenWindow::Create(view.Width(), view.Height());
     if (!window) return fail(exitOutOfMemory, "not enough memory for a picture of the editor");
-    window->SetSystemCommandHandler([&toolBar](OrvantaSystemCommand command) { toolBar.command(command); });
+    editor.onCommand([&toolBar](OrvantaSystemCommand command) { toolBar.command(command); });
     editor.show(window.get());
     ScriptRunner script(editor, loop);
     std::string error;
@@ -278,7 +235,7 @@ int run(const EditorOptions& options) {
     if (options.setupPath && !dynara::host::readSetupFile(*instance, *options.setupPath, hostError))
         return fail(exitBadSetups, hostError.message);
 
-    ToolBarHost toolBar(*instance, options);
+    ToolBarHost toolBar(*instance, options.saveSetupPath, editorUsage());
     int code = exitSuccess;
     {
         auto editor = HostEditor::open(*instance, hostError);
