@@ -86,7 +86,7 @@ const CommandCase commandCases[] = {
          ASSERT_EQ(run.exitCode, 0) << run.err;
          EXPECT_EQ(readAudio(folder.path("out.flac")).samples, readAudio(folder.path("in.flac")).samples);
      }},
-    {"the extension decides the format, else the input's",
+    {"the extension decides the container, the input the encoding where it fits",
      [](TempFolder& folder) {
          writeAudio(folder.path("in.flac"), bursts(48000, 2, flac24, 0.5, -10));
          writeAudio(folder.path("in.wav"), bursts(48000, 2, pcm16, 0.5, -10));
@@ -95,10 +95,9 @@ const CommandCase commandCases[] = {
              const char* output;
              int format;
          };
-         for (const Expected& expected :
-              {Expected{"in.flac", "o.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
-               Expected{"in.wav", "o.FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}, Expected{"in.flac", "o", flac24},
-               Expected{"in.wav", "o.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16}}) {
+         for (const Expected& expected : {Expected{"in.flac", "o.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+                                          Expected{"in.wav", "o.FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                                          Expected{"in.wav", "o.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16}}) {
              SCOPED_TRACE(std::string(expected.input) + " -> " + expected.output);
              const RenderRun run =
                  runRender({"--bypass", folder.path(expected.input), folder.path(expected.output)}, folder.root());
@@ -218,7 +217,7 @@ const CommandCase commandCases[] = {
          const RenderRun run =
              runRender({"--preset", "good leakage", folder.path("in.wav"), folder.path("out.wav")}, folder.root());
          ASSERT_EQ(run.exitCode, 0) << run.err;
-         EXPECT_TRUE(contains(run.out, "preset: \"Good Leakage \"")) << run.out;
+         EXPECT_TRUE(contains(run.out, "preset: \"Good Leakage\"\n")) << run.out;
      }},
     {"numbers with blanks around them or too small for a double",
      [](TempFolder& folder) {

@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,12 +54,19 @@ RenderRun runRender(const std::vector<std::string>& arguments, const std::string
 RenderRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& workingFolder);
 
+// Writes to a program's standard input (the write end of a pipe) as long as it likes; a write
+// fails once the program has stopped reading.
+using InputFeed = std::function<void(int fd)>;
+
 // A render left running, for tests that interrupt it.
 class RunningRender {
 public:
     // `program` is dynara-render when null.
     RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
                   const std::string* standardInput = nullptr, const char* program = nullptr);
+    // With standard input a pipe that `feed` writes to before the pipe is closed.
+    RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder, const InputFeed& feed,
+                  const std::vector<std::string>& environment = {});
     ~RunningRender();
     RunningRender(const RunningRender&) = delete;
     RunningRender& operator=(const RunningRender&) = delete;
@@ -67,9 +75,15 @@ public:
     RenderRun finish();
 
 private:
+    void start(const std::vector<std::string>& arguments, const char* program, const InputFeed* feed,
+               const std::vector<std::string>& environment);
+
     std::string folder_;
     int child_ = -1;
 };
+
+// Writes all of `bytes` to `fd`, less when the reader has gone: the count written.
+std::size_t writeAll(int fd, const std::string& bytes);
 
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);
