@@ -86,9 +86,10 @@ TEST_F(RenderSummary, TheOutputPeakIsTheStoredOneAtEveryDepth) {
         for (const char* gain : {"0", "-20"}) {
             SCOPED_TRACE(std::string(depth) + " bits, output gain " + gain);
             // "Very Loud!!!" drives the bursts past full scale, where integers clip.
-            const RenderRun run = runRender({"--preset", "Very Loud!!!", "--set", std::string("PARAM_OUTPUT_GAIN=") + gain,
-                                             "--sample-format", depth, folder_.path("in.wav"), folder_.path("out.wav")},
-                                            folder_.root());
+            const RenderRun run =
+                runRender({"--preset", "Very Loud!!!", "--set", std::string("PARAM_OUTPUT_GAIN=") + gain,
+                           "--sample-format", depth, folder_.path("in.wav"), folder_.path("out.wav")},
+                          folder_.root());
             ASSERT_EQ(run.exitCode, 0) << run.err;
             EXPECT_NEAR(printedValue(run.out, "output peak"), filePeakDb(readAudio(folder_.path("out.wav"))), 0.01)
                 << run.out;
@@ -121,8 +122,7 @@ TEST_F(RenderSummary, SilenceHasNoGainToMeasure) {
     writeAudio(folder_.path("silent.wav"), Audio{48000, 1, floatWav, std::vector<double>(4800, 0.0), {}, {}});
     const RenderRun run = runRender({folder_.path("silent.wav"), folder_.path("out.wav")}, folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(contains(run.out, "gain                        none: the input is never above -60 dBFS"))
-        << run.out;
+    EXPECT_TRUE(contains(run.out, "gain                        none: the input is never above -60 dBFS")) << run.out;
     EXPECT_TRUE(contains(run.out, "input peak                      -inf dBFS")) << run.out;
 }
 
@@ -146,7 +146,8 @@ TEST_F(RenderSummary, NamesEachMeterByTheStageItReads) {
     }
     const std::size_t states = run.out.find("meter states at the end of the file", at);
     ASSERT_NE(states, std::string::npos) << run.out;
-    for (const char* stage : stages) EXPECT_NE(run.out.find(std::string("\n  ") + stage + " ", states), std::string::npos);
+    for (const char* stage : stages)
+        EXPECT_NE(run.out.find(std::string("\n  ") + stage + " ", states), std::string::npos);
     // Squash lowers the bursts' peaks, and its high-level term is what does it.
     EXPECT_LT(printedValue(run.out, "lowest gain"), -3.0) << run.out;
     EXPECT_LT(printedValue(run.out, "gain law, high-level term"), -6.0) << run.out;

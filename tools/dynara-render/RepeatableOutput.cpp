@@ -49,8 +49,10 @@ bool clearMatlabDate(int fd) {
     char text[116];
     if (!readAt(fd, 0, text, sizeof text)) return true;
     char* by = static_cast<char*>(std::memchr(text, ',', sizeof text));
-    char* date = by != nullptr ? static_cast<char*>(std::memchr(by + 1, ',', sizeof text - static_cast<std::size_t>(by + 1 - text)))
-                               : nullptr;
+    char* date =
+        by != nullptr
+            ? static_cast<char*>(std::memchr(by + 1, ',', sizeof text - static_cast<std::size_t>(by + 1 - text)))
+            : nullptr;
     if (date == nullptr) return true;
     for (char* c = date; c < text + sizeof text && *c != '\0'; ++c) *c = ' ';
     return writeAt(fd, 0, text, sizeof text);

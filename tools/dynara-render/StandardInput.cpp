@@ -1,6 +1,7 @@
 #include "StandardInput.h"
 
 #include "MemoryFile.h"
+#include "OutputFormat.h"
 #include "PartialFile.h"
 
 #include <unistd.h>
@@ -72,8 +73,8 @@ std::unique_ptr<StandardInput> StandardInput::open(int fd, std::string& error) {
         return nullptr;
     };
     if (!input->takeMore(firstBytes)) return unreadable();
-    if (const std::size_t tag = id3Length(input->kept_); tag > 0 && tag <= longestTagLookedPast &&
-                                                          !input->takeMore(tag + firstBytes)) {
+    if (const std::size_t tag = id3Length(input->kept_);
+        tag > 0 && tag <= longestTagLookedPast && !input->takeMore(tag + firstBytes)) {
         return unreadable();
     }
     if (input->kept_.empty()) {
@@ -93,18 +94,20 @@ std::unique_ptr<StandardInput> StandardInput::open(int fd, std::string& error) {
         return input;
     }
     // Any other format is copied whole first, but only once its first bytes show that it is one.
+    std::string format = "its format";
     {
         MemoryFile head(input->kept_);
         SF_INFO info{};
         SNDFILE* known = head.open(SFM_READ, info);
         if (known != nullptr) {
             sf_close(known);
+            format = containerName(info.format);
         } else if (sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT) {
             error = std::string("cannot read standard input as audio: ") + sf_strerror(nullptr);
             return nullptr;
         }
     }
-    if (!input->spool(error)) return nullptr;
+    if (!input->spool(format, error)) return nullptr;
     input->file_ = sf_open_fd(input->spoolFd_, SFM_READ, &input->info_, SF_FALSE);
     if (input->file_ == nullptr) {
         error = std::string("cannot read standard input as audio: ") + sf_strerror(nullptr);
@@ -145,16 +148,17 @@ bool StandardInput::takeMore(std::size_t atLeast) {
     return true;
 }
 
-bool StandardInput::spool(std::string& error) {
+bool StandardInput::spool(const std::string& format, std::string& error) {
     std::string made;
     spoolFd_ = createUnnamedFile(made);
+    const std::string why = "libsndfile reads " + format + " from a file only";
     if (spoolFd_ < 0) {
-        error = "cannot read standard input: its format is read from a file only, and " + made;
+        error = "cannot read standard input: " + why + ", and " + made;
         return false;
     }
     auto cannotWrite = [&] {
-        error = "cannot copy standard input into a temporary file in " + temporaryFolder() +
-                " (its format is read from a file only): " + std::strerror(errno);
+        error = "cannot copy standard input into a temporary file in " + temporaryFolder() + " (" + why +
+                "): " + std::strerror(errno);
         return false;
     };
     if (!writeAll(spoolFd_, kept_.data(), kept_.size())) return cannotWrite();

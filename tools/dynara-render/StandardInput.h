@@ -37,7 +37,7 @@ private:
     explicit StandardInput(int fd) : fd_(fd) {}
 
     bool takeMore(std::size_t atLeast);
-    bool spool(std::string& error);
+    bool spool(const std::string& format, std::string& error);
     sf_count_t readAt(char* into, sf_count_t count);
 
     static sf_count_t length(void* user);
@@ -49,12 +49,12 @@ private:
     int fd_;
     SNDFILE* file_ = nullptr;
     SF_INFO info_{};
-    std::vector<char> kept_;       // the first bytes taken, all of them while the header is read
-    bool keeping_ = true;          // still reading the header
-    std::int64_t taken_ = 0;       // bytes taken from the descriptor so far
-    std::int64_t position_ = 0;    // where libsndfile reads next
-    bool ended_ = false;           // the descriptor gave its end
-    int spoolFd_ = -1;             // the spool, for a format read from a file
+    std::vector<char> kept_;     // the first bytes taken, all of them while the header is read
+    bool keeping_ = true;        // still reading the header
+    std::int64_t taken_ = 0;     // bytes taken from the descriptor so far
+    std::int64_t position_ = 0;  // where libsndfile reads next
+    bool ended_ = false;         // the descriptor gave its end
+    int spoolFd_ = -1;           // the spool, for a format read from a file
     std::string failure_;
 };
 

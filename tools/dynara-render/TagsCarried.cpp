@@ -6,7 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cctype>
 
 namespace dynara::render {
 namespace {
@@ -44,6 +44,14 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// The name of the program that encoded the input (the Vorbis encoder writes one) describes an
+// encoding the output does not keep; it is no tag to carry.
+bool namesTheEncoder(const std::string& name) {
+    return name.size() == 7 && std::equal(name.begin(), name.end(), "ENCODER", [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == b;
+           });
+}
+
 }  // namespace
 
 std::vector<std::string> commentsNotRead(const std::vector<std::string>& comments, const AudioTags& read) {
@@ -52,9 +60,10 @@ std::vector<std::string> commentsNotRead(const std::vector<std::string>& comment
         const auto equals = comment.find('=');
         if (equals == std::string::npos) continue;
         const std::string name = comment.substr(0, equals);
+        if (namesTheEncoder(name)) continue;
         const std::string value = comment.substr(equals + 1);
-        const bool wasRead = std::any_of(read.strings.begin(), read.strings.end(),
-                                         [&](const auto& tag) { return tag.second == value; });
+        const bool wasRead =
+            std::any_of(read.strings.begin(), read.strings.end(), [&](const auto& tag) { return tag.second == value; });
         if (!wasRead && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     return names;

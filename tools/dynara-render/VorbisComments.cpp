@@ -37,7 +37,7 @@ std::vector<std::string> commentsOf(const std::vector<unsigned char>& block, std
     };
     std::uint32_t length = 0;
     if (!lengthAt(at, length)) return comments;
-    at += length;  // the vendor
+    at += length;             // the vendor
     std::uint32_t count = 0;  // bounded as a length: each comment takes four bytes at least
     if (!lengthAt(at, count)) return comments;
     for (std::uint32_t i = 0; i < count && lengthAt(at, length); ++i) {
@@ -51,8 +51,8 @@ std::vector<std::string> commentsOf(const std::vector<unsigned char>& block, std
 std::uint64_t id3Length(const ByteSource& source) {
     const std::vector<unsigned char> header = bytesAt(source, 0, 10);
     if (header.size() < 10 || std::memcmp(header.data(), "ID3", 3) != 0) return 0;
-    const std::uint64_t body = (header[6] & 0x7Fu) << 21 | (header[7] & 0x7Fu) << 14 | (header[8] & 0x7Fu) << 7 |
-                               (header[9] & 0x7Fu);
+    const std::uint64_t body =
+        (header[6] & 0x7Fu) << 21 | (header[7] & 0x7Fu) << 14 | (header[8] & 0x7Fu) << 7 | (header[9] & 0x7Fu);
     return 10 + body + ((header[5] & 0x10u) != 0 ? 10 : 0);
 }
 
@@ -95,7 +95,8 @@ std::vector<std::string> oggComments(const ByteSource& source) {
             }
             body += size;
             if (size < 255 && ++packet == 2) {
-                if (second.size() >= 7 && std::memcmp(second.data(), "\x03vorbis", 7) == 0) return commentsOf(second, 7);
+                if (second.size() >= 7 && std::memcmp(second.data(), "\x03vorbis", 7) == 0)
+                    return commentsOf(second, 7);
                 if (second.size() >= 8 && std::memcmp(second.data(), "OpusTags", 8) == 0) return commentsOf(second, 8);
                 return {};
             }
