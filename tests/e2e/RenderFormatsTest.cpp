@@ -102,8 +102,9 @@ TEST_F(RenderFormats, SeedGivesTheSameBytesInEveryFormat) {
     const char* names[] = {"f.wav", "f.aiff", "f.caf", "f.w64", "f.rf64", "f.au", "f.flac", "f.ogg", "f.opus", "f.mp3"};
     auto renderAll = [&](const std::string& prefix) {
         for (const char* name : names) {
-            const RenderRun run = runRender(
-                {"--seed", "7", "--preset", "Loud", folder_.path("in.wav"), folder_.path(prefix + name)}, folder_.root());
+            const RenderRun run =
+                runRender({"--seed", "7", "--preset", "Loud", folder_.path("in.wav"), folder_.path(prefix + name)},
+                          folder_.root());
             ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
         }
     };
@@ -175,8 +176,9 @@ TEST_F(RenderFormats, TagsThatCannotComeAlongAreNamedInOneWarning) {
                                         : runRender({folder_.path(name), folder_.path("out.flac")}, folder_.root());
             ASSERT_EQ(run.exitCode, 0) << run.err;
             // (Besides, the Ogg inputs' encodings give way to 16 bits.)
-            const std::string warning = "warning: tags left out of the output: REPLAYGAIN_TRACK_GAIN, MOOD "
-                                        "(libsndfile does not read them)\n";
+            const std::string warning =
+                "warning: tags left out of the output: REPLAYGAIN_TRACK_GAIN, MOOD "
+                "(libsndfile does not read them)\n";
             EXPECT_TRUE(contains(run.err, warning)) << run.err;
             EXPECT_EQ(run.err.find("tags left out"), run.err.rfind("tags left out")) << run.err;
             const Audio output = readAudio(folder_.path("out.flac"));

@@ -44,16 +44,26 @@ TEST_F(RenderStandardInput, TheUsualFormatsAreReadAsTheyCome) {
     struct Format {
         const char* name;
         int code;
+        bool afterAnId3Tag;
     };
     for (const Format& format :
-         {Format{"in.wav", pcm16}, Format{"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
-          Format{"in.au", SF_FORMAT_AU | SF_FORMAT_PCM_16}, Format{"in.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16},
-          Format{"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}, Format{"in.w64", SF_FORMAT_W64 | SF_FORMAT_FLOAT},
-          Format{"in.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16}, Format{"in.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}}) {
+         {Format{"in.wav", pcm16, false}, Format{"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, false},
+          Format{"in.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, false},
+          Format{"in.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, false},
+          Format{"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, false},
+          Format{"tagged.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, true},
+          Format{"in.w64", SF_FORMAT_W64 | SF_FORMAT_FLOAT, false},
+          Format{"in.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, false},
+          Format{"in.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, false}}) {
         SCOPED_TRACE(format.name);
         Audio input = bursts(48000, 2, format.code, 12.0, -10);
         input.strings = {{SF_STR_TITLE, "Take 3"}};  // where the container holds one
         writeAudio(folder_.path(format.name), input);
+        if (format.afterAnId3Tag) {
+            // An ID3v2.3 tag of 20 bytes of padding, as taggers put before FLAC streams.
+            writeBytes(folder_.path(format.name), std::string("ID3\x03\0\0\0\0\0\x14", 10) + std::string(20, '\0') +
+                                                      readBytes(folder_.path(format.name)));
+        }
         const std::string bytes = readBytes(folder_.path(format.name));
         bool grewBeforeTheEnd = false;
         const InputFeed feed = [&](int fd) {
@@ -69,8 +79,7 @@ TEST_F(RenderStandardInput, TheUsualFormatsAreReadAsTheyCome) {
             writeAll(fd, bytes.substr(half));
         };
         const RenderRun run =
-            RunningRender({"--bypass", "-", folder_.path("out.wav")}, folder_.root(), feed, noTemporaryFolder)
-                .finish();
+            RunningRender({"--bypass", "-", folder_.path("out.wav")}, folder_.root(), feed, noTemporaryFolder).finish();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_TRUE(grewBeforeTheEnd);
         const Audio output = readAudio(folder_.path("out.wav"));
@@ -99,7 +108,8 @@ TEST_F(RenderStandardInput, GarbageIsRefusedAtOnce) {
     };
     std::string riff("RIFF\xff\xff\xff\xffWAVE", 12);
     for (const Start& start :
-         {Start{"random bytes", "", "Format not recognised"}, Start{"a text", "just some notes\n", "Format not recognised"},
+         {Start{"random bytes", "", "Format not recognised"},
+          Start{"a text", "just some notes\n", "Format not recognised"},
           Start{"a WAV header and no more of one", riff, "cannot read standard input as audio: "}}) {
         SCOPED_TRACE(start.what);
         std::size_t accepted = 0;

@@ -157,14 +157,24 @@ int outputFormatFor(const std::string& outputPath, int inputFormat, int sampleFo
     const int inputContainer = inputFormat & SF_FORMAT_TYPEMASK;
     const int inputSubtype = inputFormat & SF_FORMAT_SUBMASK;
     const int container = outputPath == "-" ? inputContainer : containerForExtension(extension);
-    auto writes = [&](int subtype) { return container != 0 && canWrite(container | subtype, channels, sampleRate); };
+    const std::vector<int> ownCodecs = codecsOf(container, extension);
+    // libsndfile's check passes some codecs in containers that it cannot write (MP3 in WAV): a
+    // codec in another container is tried out for real.
+    auto writes = [&](int subtype) {
+        SF_INFO info{};
+        info.format = container | subtype;
+        info.channels = channels;
+        info.samplerate = sampleRate;
+        if (container == 0 || sf_format_check(&info) == 0) return false;
+        const bool own = std::find(ownCodecs.begin(), ownCodecs.end(), subtype) != ownCodecs.end();
+        return isSampleFormat(subtype) || own || canWrite(container | subtype, channels, sampleRate);
+    };
     if (sampleFormat != 0) {
         if (writes(sampleFormat)) return container | sampleFormat;
         error = "cannot write '" + outputPath + "': " + containerName(container) + " files cannot hold " +
                 encodingName(sampleFormat);
         return 0;
     }
-    const std::vector<int> ownCodecs = codecsOf(container, extension);
     // An Opus file is Opus, whatever else Ogg could hold.
     if (extension != "opus" && writes(inputSubtype)) return container | inputSubtype;
     std::vector<int> order;

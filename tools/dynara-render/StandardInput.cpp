@@ -3,6 +3,7 @@
 #include "MemoryFile.h"
 #include "OutputFormat.h"
 #include "PartialFile.h"
+#include "VorbisComments.h"
 
 #include <unistd.h>
 
@@ -27,12 +28,8 @@ bool holdsAt(const std::vector<char>& bytes, std::size_t at, const char* magic) 
     return bytes.size() >= at + size && std::memcmp(bytes.data() + at, magic, size) == 0;
 }
 
-// The length of an ID3v2 tag at the start (its header and footer included), 0 for none.
 std::size_t id3Length(const std::vector<char>& bytes) {
-    if (bytes.size() < 10 || !holdsAt(bytes, 0, "ID3")) return 0;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t body = (b[6] & 0x7Fu) << 21 | (b[7] & 0x7Fu) << 14 | (b[8] & 0x7Fu) << 7 | (b[9] & 0x7Fu);
-    return 10 + body + ((b[5] & 0x10u) != 0 ? 10 : 0);
+    return static_cast<std::size_t>(id3TagLength(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
 }
 
 // The formats that libsndfile reads front to back once it is past their header: a look beyond

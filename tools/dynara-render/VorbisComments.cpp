@@ -47,15 +47,6 @@ std::vector<std::string> commentsOf(const std::vector<unsigned char>& block, std
     return comments;
 }
 
-// The length of an ID3v2 tag before a FLAC stream, 0 for none.
-std::uint64_t id3Length(const ByteSource& source) {
-    const std::vector<unsigned char> header = bytesAt(source, 0, 10);
-    if (header.size() < 10 || std::memcmp(header.data(), "ID3", 3) != 0) return 0;
-    const std::uint64_t body =
-        (header[6] & 0x7Fu) << 21 | (header[7] & 0x7Fu) << 14 | (header[8] & 0x7Fu) << 7 | (header[9] & 0x7Fu);
-    return 10 + body + ((header[5] & 0x10u) != 0 ? 10 : 0);
-}
-
 // FLAC: "fLaC", then metadata blocks, each with a four-byte header (last-block flag and type,
 // 24-bit length); type 4 is the comment block.
 std::vector<std::string> flacComments(const ByteSource& source, std::uint64_t offset) {
@@ -107,8 +98,17 @@ std::vector<std::string> oggComments(const ByteSource& source) {
 
 }  // namespace
 
+std::uint64_t id3TagLength(const unsigned char* firstTen, std::size_t available) {
+    if (available < 10 || std::memcmp(firstTen, "ID3", 3) != 0) return 0;
+    // Seven bits of each of four bytes, then ten bytes of footer when the flags say so.
+    const std::uint64_t body =
+        (firstTen[6] & 0x7Fu) << 21 | (firstTen[7] & 0x7Fu) << 14 | (firstTen[8] & 0x7Fu) << 7 | (firstTen[9] & 0x7Fu);
+    return 10 + body + ((firstTen[5] & 0x10u) != 0 ? 10 : 0);
+}
+
 std::vector<std::string> vorbisComments(const ByteSource& source) {
-    const std::uint64_t start = id3Length(source);
+    const std::vector<unsigned char> head = bytesAt(source, 0, 10);
+    const std::uint64_t start = id3TagLength(head.data(), head.size());
     const std::vector<unsigned char> magic = bytesAt(source, start, 4);
     if (magic.size() == 4 && std::memcmp(magic.data(), "fLaC", 4) == 0) return flacComments(source, start + 4);
     if (start == 0 && magic.size() == 4 && std::memcmp(magic.data(), "OggS", 4) == 0) return oggComments(source);

@@ -17,4 +17,8 @@ using ByteSource = std::function<std::size_t(std::uint64_t offset, char* into, s
 // Empty for a stream of another kind, or one whose comment block cannot be found.
 std::vector<std::string> vorbisComments(const ByteSource& source);
 
+// The length of the ID3v2 tag (its header and footer included) that the first ten bytes of a
+// stream begin, 0 when they begin none: a FLAC stream may follow one.
+std::uint64_t id3TagLength(const unsigned char* firstTen, std::size_t available);
+
 }  // namespace dynara::render
