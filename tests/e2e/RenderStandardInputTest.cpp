@@ -171,7 +171,7 @@ TEST_F(RenderStandardInput, AFormatReadFromFilesOnlyIsSpooled) {
 
 // A stream written to a pipe has no length in its header; one cut short of what its header says
 // is rendered and the shortfall named, as from a file.
-TEST_F(RenderStandardInput, LengthsClaimedOrNot) {
+TEST_F(RenderStandardInput, AHeaderWithoutALengthIsReadToTheEndAndAShortStreamSaysWhatIsMissing) {
     writeAudio(folder_.path("in.wav"), bursts(48000, 2, pcm16, 1.0, -10));
     std::string bytes = readBytes(folder_.path("in.wav"));
     ASSERT_EQ(bytes.size(), 44u + 48000u * 4u);

@@ -269,8 +269,7 @@ int run(const RenderOptions& options) {
     if (!applied.text.empty()) std::fprintf(report, "settings: %s\n", applied.text.c_str());
     std::fprintf(report, "latency: %d samples, %s\n", instance->latency(),
                  options.compensate ? "compensated (output aligned with the input)" : "not compensated");
-    std::fprintf(report, "output: %s\n",
-                 toStandardOutput ? "standard output" : std::filesystem::absolute(job.outputPath).string().c_str());
+    std::fprintf(report, "output: %s\n", toStandardOutput ? "standard output" : absolutePath(job.outputPath).c_str());
     const bool dithered = writing.dither && outputBits > 0 && outputBits <= 16;
     if (outputFormat.integerBits() > 0) {
         std::fprintf(report, "clipped: %lld samples beyond full scale%s\n",
