@@ -60,9 +60,17 @@ const Inputs& inputs() {
         if (!writeAudioFile(files.pcm16, whole, error)) std::exit(1);
         whole.format.sndfileFormat = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
         if (!writeAudioFile(files.floats, whole, error)) std::exit(1);
-        std::atexit([] { std::filesystem::remove_all(inputs().folder); });
         return files;
     }();
+    // Registered once the files are made, so that it runs before they are destroyed at exit.
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made.folder, ignored);
+        });
+        return true;
+    }();
+    static_cast<void>(removedAtExit);
     return made;
 }
 
