@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,9 +60,17 @@ const Inputs& inputs() {
         if (!writeAudioFile(files.pcm16, whole, error)) std::exit(1);
         whole.format.sndfileFormat = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
         if (!writeAudioFile(files.floats, whole, error)) std::exit(1);
-        std::atexit([] { std::filesystem::remove_all(inputs().folder); });
         return files;
     }();
+    // Registered once the files are made, so that it runs before they are destroyed at exit.
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made.folder, ignored);
+        });
+        return true;
+    }();
+    static_cast<void>(removedAtExit);
     return made;
 }
 
@@ -174,6 +183,22 @@ void Quantise(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(samples.size()));
 }
 
+// The gain the summary reports, measured on the writer thread over every sample written.
+void MeasureGain(benchmark::State& state) {
+    std::vector<float> input(1 << 16);
+    std::vector<float> output(input.size());
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        input[i] = std::sin(0.01f * static_cast<float>(i)) * 0.5f;
+        output[i] = input[i] * (1.0f + 0.25f * std::sin(0.0001f * static_cast<float>(i)));
+    }
+    for (auto _ : state) {
+        GainRange range;
+        measureGain(output.data(), input.data(), input.size(), 0.001f, range);
+        benchmark::DoNotOptimize(range);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+
 void ReadIntegers(benchmark::State& state) {
     std::vector<int> words(1 << 16);
     for (std::size_t i = 0; i < words.size(); ++i) words[i] = static_cast<int>(i * 2654435761u);
@@ -188,6 +213,7 @@ void ReadIntegers(benchmark::State& state) {
 BENCHMARK(WholeRender)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ProcessAlone)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Quantise)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(MeasureGain);
 BENCHMARK(ReadIntegers);
 
 }  // namespace

@@ -88,6 +88,8 @@ TEST_F(EditorTool, SnapshotAfterInputsAndSetupsThatRenderUses) {
     const RenderRun withSetup = runRender(
         {"--setup", folder_.path("tuned.setup"), folder_.path("in.wav"), folder_.path("tuned.wav")}, folder_.root());
     ASSERT_EQ(withSetup.exitCode, 0) << withSetup.err;
+    EXPECT_TRUE(contains(withSetup.out, "\nsetups: " + folder_.path("tuned.setup") + "\n")) << withSetup.out;
+    EXPECT_FALSE(contains(withSetup.out, "preset:")) << withSetup.out;
     const Audio loud = readAudio(folder_.path("reference.wav"));
     const Audio quiet = readAudio(folder_.path("tuned.wav"));
     EXPECT_LT(peakDb(quiet, 0), peakDb(loud, 0) - 3.0);

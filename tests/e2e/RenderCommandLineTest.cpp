@@ -86,7 +86,7 @@ const CommandCase commandCases[] = {
          ASSERT_EQ(run.exitCode, 0) << run.err;
          EXPECT_EQ(readAudio(folder.path("out.flac")).samples, readAudio(folder.path("in.flac")).samples);
      }},
-    {"the extension decides the format, else the input's",
+    {"the extension decides the container, the input the encoding where it fits",
      [](TempFolder& folder) {
          writeAudio(folder.path("in.flac"), bursts(48000, 2, flac24, 0.5, -10));
          writeAudio(folder.path("in.wav"), bursts(48000, 2, pcm16, 0.5, -10));
@@ -95,10 +95,9 @@ const CommandCase commandCases[] = {
              const char* output;
              int format;
          };
-         for (const Expected& expected :
-              {Expected{"in.flac", "o.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
-               Expected{"in.wav", "o.FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}, Expected{"in.flac", "o", flac24},
-               Expected{"in.wav", "o.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16}}) {
+         for (const Expected& expected : {Expected{"in.flac", "o.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+                                          Expected{"in.wav", "o.FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                                          Expected{"in.wav", "o.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16}}) {
              SCOPED_TRACE(std::string(expected.input) + " -> " + expected.output);
              const RenderRun run =
                  runRender({"--bypass", folder.path(expected.input), folder.path(expected.output)}, folder.root());
@@ -106,6 +105,7 @@ const CommandCase commandCases[] = {
              const Audio output = readAudio(folder.path(expected.output));
              EXPECT_EQ(output.format, expected.format);
              EXPECT_EQ(output.samples, readAudio(folder.path(expected.input)).samples);
+             EXPECT_TRUE(run.err.empty()) << run.err;
          }
      }},
     {"tags survive",
@@ -218,7 +218,7 @@ const CommandCase commandCases[] = {
          const RenderRun run =
              runRender({"--preset", "good leakage", folder.path("in.wav"), folder.path("out.wav")}, folder.root());
          ASSERT_EQ(run.exitCode, 0) << run.err;
-         EXPECT_TRUE(contains(run.out, "preset: \"Good Leakage \"")) << run.out;
+         EXPECT_TRUE(contains(run.out, "preset: \"Good Leakage\"\n")) << run.out;
      }},
     {"numbers with blanks around them or too small for a double",
      [](TempFolder& folder) {
@@ -228,6 +228,28 @@ const CommandCase commandCases[] = {
                                          folder.root());
          ASSERT_EQ(run.exitCode, 0) << run.err;
          EXPECT_TRUE(contains(run.out, "settings: PARAM_OUTPUT_GAIN=-3, PARAM_COMP_THRESH=0")) << run.out;
+     }},
+    {"quiet prints nothing on success but its warnings",
+     [](TempFolder& folder) {
+         writeAudio(folder.path("in.wav"), bursts(48000, 2, pcm16, 0.5, -10));
+         Audio loud{48000, 1, floatWav, std::vector<double>(4800, 0.5), {}, {}};
+         loud.samples[100] = 1.5;
+         writeAudio(folder.path("loud.wav"), loud);
+         for (const char* quiet : {"-q", "--quiet"}) {
+             SCOPED_TRACE(quiet);
+             const RenderRun run =
+                 runRender({quiet, "--verbose", folder.path("in.wav"), folder.path("out.wav")}, folder.root());
+             ASSERT_EQ(run.exitCode, 0) << run.err;
+             EXPECT_TRUE(run.out.empty()) << run.out;
+             EXPECT_TRUE(run.err.empty()) << run.err;
+             EXPECT_TRUE(fileExists(folder.path("out.wav")));
+             const RenderRun clipped =
+                 runRender({quiet, "--bypass", "--sample-format", "16", folder.path("loud.wav"), folder.path("c.wav")},
+                           folder.root());
+             ASSERT_EQ(clipped.exitCode, 0) << clipped.err;
+             EXPECT_TRUE(clipped.out.empty()) << clipped.out;
+             EXPECT_EQ(clipped.err.rfind("warning: 1 samples clipped", 0), 0u) << clipped.err;
+         }
      }},
     {"meter states only with --verbose, labelled",
      [](TempFolder& folder) {

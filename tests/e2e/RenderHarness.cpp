@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,7 +54,22 @@ TempFolder::~TempFolder() {
 RunningRender::RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
                              const std::string* standardInput, const char* program, int startFolder)
     : folder_(workingFolder) {
+    const InputFeed whole = [standardInput](int fd) { writeAll(fd, *standardInput); };
+    start(arguments, program, standardInput != nullptr ? &whole : nullptr, {}, startFolder);
+}
+
+RunningRender::RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                             const InputFeed& feed, const std::vector<std::string>& environment)
+    : folder_(workingFolder) {
+    start(arguments, nullptr, &feed, environment, -1);
+}
+
+void RunningRender::start(const std::vector<std::string>& arguments, const char* program, const InputFeed* feed,
+                          const std::vector<std::string>& environment, int startFolder) {
     if (program == nullptr) program = DYNARA_RENDER_PATH;
+    // A write to a program that has stopped reading fails with EPIPE instead of ending the tests.
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string& workingFolder = folder_;
     const std::string outPath = workingFolder + "/.stdout";
     const std::string errPath = workingFolder + "/.stderr";
     std::vector<std::string> words{program};
@@ -62,14 +78,14 @@ RunningRender::RunningRender(const std::vector<std::string>& arguments, const st
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    int feed[2] = {-1, -1};
-    if (standardInput != nullptr && ::pipe(feed) != 0) throw std::runtime_error("cannot make a pipe");
+    int pipeEnds[2] = {-1, -1};
+    if (feed != nullptr && ::pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (standardInput != nullptr) {
-        posix_spawn_file_actions_adddup2(&actions, feed[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, feed[0]);
-        posix_spawn_file_actions_addclose(&actions, feed[1]);
+    if (feed != nullptr) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
     } else {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
@@ -91,23 +107,38 @@ RunningRender::RunningRender(const std::vector<std::string>& arguments, const st
     sigdelset(&stopping, SIGSTOP);
     posix_spawnattr_setsigdefault(&attributes, &stopping);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
+    for (const std::string& setting : environment) {
+        const std::string name = setting.substr(0, setting.find('=') + 1);
+        std::erase_if(variables, [&](const std::string& variable) { return variable.rfind(name, 0) == 0; });
+        variables.push_back(setting);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program, &actions, &attributes, argv.data(), environ);
+    const int spawned = posix_spawn(&child, program, &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (standardInput != nullptr) {
-        ::close(feed[0]);
-        // The tool reads all of its input before it writes anything, so this cannot block for ever.
-        const char* bytes = standardInput->data();
-        for (std::size_t left = standardInput->size(); spawned == 0 && left > 0;) {
-            const ssize_t put = ::write(feed[1], bytes, left);
-            if (put <= 0) break;
-            bytes += put;
-            left -= static_cast<std::size_t>(put);
-        }
-        ::close(feed[1]);
-    }
     if (spawned == 0) child_ = child;
+    if (feed != nullptr) {
+        ::close(pipeEnds[0]);
+        // The tool reads its input as it renders and writes only to files, so this ends.
+        if (spawned == 0) (*feed)(pipeEnds[1]);
+        ::close(pipeEnds[1]);
+    }
+}
+
+std::size_t writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        done += static_cast<std::size_t>(put);
+    }
+    return done;
 }
 
 RunningRender::~RunningRender() {

@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,10 @@ RenderRun runRender(const std::vector<std::string>& arguments, const std::string
 RenderRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& workingFolder, int guardSeconds = 0);
 
+// Writes to a program's standard input (the write end of a pipe) as long as it likes; a write
+// fails once the program has stopped reading.
+using InputFeed = std::function<void(int fd)>;
+
 // A render left running, for tests that interrupt it.
 class RunningRender {
 public:
@@ -62,6 +67,9 @@ public:
     // output and error go to files in `workingFolder` either way.
     RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder,
                   const std::string* standardInput = nullptr, const char* program = nullptr, int startFolder = -1);
+    // With standard input a pipe that `feed` writes to before the pipe is closed.
+    RunningRender(const std::vector<std::string>& arguments, const std::string& workingFolder, const InputFeed& feed,
+                  const std::vector<std::string>& environment = {});
     ~RunningRender();
     RunningRender(const RunningRender&) = delete;
     RunningRender& operator=(const RunningRender&) = delete;
@@ -72,9 +80,15 @@ public:
     RenderRun finish(int guardSeconds = 0);
 
 private:
+    void start(const std::vector<std::string>& arguments, const char* program, const InputFeed* feed,
+               const std::vector<std::string>& environment, int startFolder);
+
     std::string folder_;
     int child_ = -1;
 };
+
+// Writes all of `bytes` to `fd`, less when the reader has gone: the count written.
+std::size_t writeAll(int fd, const std::string& bytes);
 
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);

@@ -153,8 +153,8 @@ TEST_F(Render, OutputPeakMetersMatchThePeaksOfTheFile) {
         runRender({"--preset", "Loud", folder_.path("in.wav"), folder_.path("out.wav")}, folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Audio output = readAudio(folder_.path("out.wav"));
-    EXPECT_NEAR(printedValue(run.out, "output peak left"), peakDb(output, 0), 0.01) << run.out;
-    EXPECT_NEAR(printedValue(run.out, "output peak right"), peakDb(output, 1), 0.01) << run.out;
+    EXPECT_NEAR(printedValue(run.out, "output, left"), peakDb(output, 0), 0.01) << run.out;
+    EXPECT_NEAR(printedValue(run.out, "output, right"), peakDb(output, 1), 0.01) << run.out;
 }
 
 TEST_F(Render, TheGateLowersAPassageBelowItsThreshold) {
@@ -190,7 +190,7 @@ TEST_F(Render, CountsTheSamplesClippedWhenWritingIntegers) {
 }
 
 TEST_F(Render, TheDemoRendersTheBuiltInProgrammeThroughLoud) {
-    const RenderRun run = runRender({"--quiet", "--demo", "demo"}, folder_.root());
+    const RenderRun run = runRender({"--demo", "demo"}, folder_.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("preset: \"Loud\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("output: " + folder_.path("demo/dynara-default-loud.wav")), std::string::npos) << run.out;
@@ -198,8 +198,9 @@ TEST_F(Render, TheDemoRendersTheBuiltInProgrammeThroughLoud) {
     const Audio input = readAudio(folder_.path("demo/dynara-default-input.wav"));
     EXPECT_EQ(output.frames(), input.frames());
     EXPECT_EQ(output.channels, 2);
-    for (const char* meter : {"output peak left", "output peak right", "attenuation", "leveler attenuation",
-                              "gate energy", "low-level meter", "high-level meter"}) {
+    for (const char* meter :
+         {"input peak", "output peak", "lowest gain", "highest gain", "output, left", "output, right",
+          "look-ahead limiter and gate", "leveler", "gate", "gain law, low-level term", "gain law, high-level term"}) {
         EXPECT_TRUE(std::isfinite(printedValue(run.out, meter))) << meter << " in\n" << run.out;
     }
     EXPECT_EQ(run.out.find("position"), std::string::npos) << "meter states only with --verbose:\n" << run.out;
@@ -209,7 +210,7 @@ TEST_F(Render, ListsThePresetsAndParametersThatExist) {
     const RenderRun presets = runRender({"--list-presets"}, folder_.root());
     ASSERT_EQ(presets.exitCode, 0) << presets.err;
     for (const char* name :
-         {"\"Full Reset\"", "\"Loud\"", "\"Very Loud!!!\"", "\"Good Leakage \"", "\"Broadcast Wizard\""}) {
+         {"\"Full Reset\"", "\"Loud\"", "\"Very Loud!!!\"", "\"Good Leakage\"", "\"Broadcast Wizard\""}) {
         EXPECT_NE(presets.out.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(presets.out.find("\"Set and Forget"), std::string::npos) << "only the edition's own presets";

@@ -57,13 +57,15 @@ std::vector<float> readAll(const std::string& path) {
     return samples;
 }
 
-// A plug-in of `latency` frames of pure delay, that records the frames of each call and can be
-// told to fail at one of them.
+// A plug-in of `latency` frames of delay, that records the frames of each call and can be told
+// to fail at one of them; from output frame `louderFrom` on it doubles what it gives out.
 struct DelayLine {
     std::int64_t latency = 0;
     std::int64_t failAtCall = -1;
+    std::int64_t louderFrom = -1;
     std::vector<float> held;
     std::vector<std::int64_t> calls;
+    std::int64_t framesOut = 0;
 
     bool process(const float* input, float* output, std::int64_t frames, RenderFailure& failure) {
         if (static_cast<std::int64_t>(calls.size()) == failAtCall) {
@@ -76,6 +78,10 @@ struct DelayLine {
         held.insert(held.end(), input, input + samples);
         std::copy(held.begin(), held.begin() + samples, output);
         held.erase(held.begin(), held.begin() + samples);
+        for (std::int64_t frame = 0; frame < frames; ++frame, ++framesOut) {
+            if (louderFrom < 0 || framesOut < louderFrom) continue;
+            for (int channel = 0; channel < 2; ++channel) output[frame * 2 + channel] *= 2.0f;
+        }
         return true;
     }
 };
@@ -85,9 +91,12 @@ struct RenderRun {
     RenderFailure failure;
     std::vector<std::int64_t> progress;
     std::int64_t framesRead = 0;
+    SignalMeasurement measured;
 };
 
-RenderRun render(const std::string& input, const std::string& output, DelayLine& plugin) {
+// Compensated, the leading frames of the plug-in's delay are dropped and as many of silence
+// bring out the input's end.
+RenderRun render(const std::string& input, const std::string& output, DelayLine& plugin, bool compensate = true) {
     RenderRun run;
     std::string error;
     auto reader = AudioReader::open(input, error);
@@ -96,12 +105,13 @@ RenderRun render(const std::string& input, const std::string& output, DelayLine&
     format.sndfileFormat = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     auto writer = AudioWriter::create(output, format, {}, {}, error);
     EXPECT_TRUE(writer) << error;
-    const ChunkPlan plan{chunkFrames, plugin.latency, plugin.latency};
+    const std::int64_t dropped = compensate ? plugin.latency : 0;
+    const ChunkPlan plan{chunkFrames, dropped, dropped, plugin.latency};
     auto process = [&plugin](const float* in, float* out, std::int64_t frames, RenderFailure& failure) {
         return plugin.process(in, out, frames, failure);
     };
     auto progress = [&run](std::int64_t done) { run.progress.push_back(done); };
-    run.succeeded = renderInPipeline(*reader, *writer, plan, process, progress, run.failure);
+    run.succeeded = renderInPipeline(*reader, *writer, plan, process, progress, run.failure, run.measured);
     if (run.succeeded) run.succeeded = writer->commit(error);
     run.framesRead = reader->framesRead();
     return run;
@@ -136,6 +146,39 @@ TEST(PipelinedRender, MakesTheCallsOfOneThreadAndGivesTheInputBackAlignedWithIt)
             EXPECT_EQ(done, frames + latency);
         }
     }
+}
+
+// Each output sample is measured against the input sample it was made of, across chunks and
+// batches, whether the delay is dropped or kept: paired one frame off, the ramp's samples would
+// give ratios far from the plug-in's gains of 1 and 2.
+TEST(PipelinedRender, MeasuresTheInputPeakAndTheGainOfEachSampleThroughTheDelay) {
+    const Folder folder;
+    for (std::int64_t latency : {0, 1, 100}) {
+        for (bool compensate : {true, false}) {
+            SCOPED_TRACE("latency " + std::to_string(latency) + (compensate ? ", compensated" : ""));
+            AudioData input = ramp(200000, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+            input.samples[1001] = -0.9f;
+            std::string error;
+            ASSERT_TRUE(writeAudioFile(folder.path("in.wav"), input, error)) << error;
+            DelayLine plugin;
+            plugin.latency = latency;
+            plugin.louderFrom = 70000 + latency;  // from input frame 70000 on
+            const RenderRun run = render(folder.path("in.wav"), folder.path("out.wav"), plugin, compensate);
+            ASSERT_TRUE(run.succeeded) << run.failure.message;
+            EXPECT_EQ(run.measured.inputPeak, 0.9f);
+            EXPECT_EQ(run.measured.gain.lowest, 1.0f);
+            EXPECT_EQ(run.measured.gain.highest, 2.0f);
+        }
+    }
+    // Samples at the floor give no gain at all.
+    std::string error;
+    const AudioData quiet{{48000, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT}, std::vector<float>(20000, gainFloor)};
+    ASSERT_TRUE(writeAudioFile(folder.path("quiet.wav"), quiet, error)) << error;
+    DelayLine plugin;
+    const RenderRun run = render(folder.path("quiet.wav"), folder.path("out.wav"), plugin);
+    ASSERT_TRUE(run.succeeded) << run.failure.message;
+    EXPECT_TRUE(run.measured.gain.empty());
+    EXPECT_EQ(run.measured.inputPeak, gainFloor);
 }
 
 TEST(PipelinedRender, AFailingPluginStopsTheRenderAfterTheChunksBeforeIt) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,6 +112,63 @@ TEST(SampleConversion, FloatStatisticsCountWhatLiesBeyondFullScale) {
     const SampleStatistics statistics = floatStatistics(samples.data(), samples.size());
     EXPECT_EQ(statistics.beyondFullScale, 3);
     EXPECT_EQ(statistics.peak, 2.0f);
+}
+
+// The peak as stored is that of the words written, after dither, rounding and clipping: for
+// signals that stay inside full scale, reach beyond it only upwards, or only downwards.
+TEST(SampleConversion, TheWrittenPeakIsThatOfTheStoredWords) {
+    for (int bits : {8, 16, 24, 32}) {
+        for (bool dither : {false, true}) {
+            if (dither && bits > 16) continue;
+            for (float beyond : {0.0f, 3.0f, -3.0f}) {
+                SCOPED_TRACE(std::to_string(bits) + (dither ? " bits dithered, " : " bits, ") + std::to_string(beyond));
+                std::vector<float> samples(1001);
+                for (std::size_t i = 0; i < samples.size(); ++i) {
+                    samples[i] = 0.7f * std::sin(0.05f * static_cast<float>(i)) - 0.01f;
+                }
+                samples[500] += beyond;
+                std::vector<int> words(samples.size());
+                SampleStatistics statistics;
+                IntegerQuantiser(bits, dither, 9).convert(samples.data(), words.data(), samples.size(), statistics);
+                double stored = 0.0;
+                for (int word : words) stored = std::max(stored, std::fabs(static_cast<double>(word >> (32 - bits))));
+                EXPECT_EQ(statistics.writtenPeak, static_cast<float>(stored / std::ldexp(1.0, bits - 1)));
+                if (bits == 16) {
+                    std::vector<std::int16_t> narrow(samples.size());
+                    SampleStatistics narrowStatistics;
+                    IntegerQuantiser(bits, dither, 9)
+                        .convert(samples.data(), narrow.data(), samples.size(), narrowStatistics);
+                    EXPECT_EQ(narrowStatistics.writtenPeak, statistics.writtenPeak);
+                }
+            }
+        }
+    }
+    const std::vector<float> floats = {0.25f, -1.5f, 0.5f};
+    EXPECT_EQ(floatStatistics(floats.data(), floats.size()).writtenPeak, 1.5f);
+}
+
+// Output over input, for the pairs whose input lies above the floor; NaN takes no part, and the
+// steps of four and the tail after them count alike.
+TEST(SampleConversion, MeasuresPeaksAndTheRangeOfGain) {
+    const float floor = 0.001f;
+    const std::vector<float> input = {0.5f, -0.25f, 0.001f, 0.0f, 0.1f, NAN, -0.8f, 0.2f, 0.4f, 0.3f, -0.6f};
+    const std::vector<float> output = {0.25f, 0.5f, 9.0f, 7.0f, NAN, 0.3f, -0.2f, -0.2f, 0.1f, 0.9f, 0.06f};
+    GainRange range;
+    measureGain(output.data(), input.data(), input.size(), floor, range);
+    EXPECT_EQ(range.lowest, 0.06f / 0.6f);
+    EXPECT_EQ(range.highest, 0.9f / 0.3f);
+    for (std::size_t split = 0; split <= input.size(); ++split) {
+        GainRange parts;
+        measureGain(output.data(), input.data(), split, floor, parts);
+        measureGain(output.data() + split, input.data() + split, input.size() - split, floor, parts);
+        EXPECT_EQ(parts.lowest, range.lowest) << split;
+        EXPECT_EQ(parts.highest, range.highest) << split;
+    }
+    GainRange none;
+    measureGain(output.data() + 2, input.data() + 2, 2, floor, none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(peakOf(input.data(), input.size()), 0.8f);
+    EXPECT_EQ(peakOf(input.data() + 8, 3), 0.6f);
 }
 
 // Triangular dither of one step: each sample lands within one step of its exact value, the error

@@ -1,6 +1,10 @@
 #include "AudioFile.h"
 
+#include "RepeatableOutput.h"
+#include "StandardInput.h"
+#include "TagsCarried.h"
 #include "UnnamedFile.h"
+#include "VorbisComments.h"
 
 #include <fcntl.h>
 #include <sndfile.h>
@@ -98,14 +102,27 @@ AudioTags readTags(SNDFILE* file) {
     return tags;
 }
 
-// Containers that hold no such tags refuse them; the audio matters more than its labels.
-void writeTags(SNDFILE* file, const AudioTags& tags) {
-    for (const auto& [kind, text] : tags.strings) sf_set_string(file, kind, text.c_str());
-    if (tags.broadcastInfo.size() == sizeof(SF_BROADCAST_INFO)) {
-        SF_BROADCAST_INFO broadcast{};
-        std::memcpy(&broadcast, tags.broadcastInfo.data(), sizeof broadcast);
-        sf_command(file, SFC_SET_BROADCAST_INFO, &broadcast, sizeof broadcast);
-    }
+// A stream's header claims no length when it was written to a pipe: a 32-bit size at its
+// placeholder, or (where libsndfile works the length out from the file's) one beyond any file.
+bool claimsNoLength(const SF_INFO& info, const AudioFormat& format) {
+    constexpr std::int64_t placeholderBytes = 0x7FFFF000LL;
+    constexpr std::int64_t beyondAnyFile = std::int64_t{1} << 50;
+    const int frameBytes = bytesPerFrame(format);
+    return info.frames == SF_COUNT_MAX || info.frames >= beyondAnyFile / std::max(frameBytes, 1) ||
+           (frameBytes > 0 && info.frames * frameBytes >= placeholderBytes);
+}
+
+// Bytes of a file from its descriptor, for a look at its comments; the file's offset is left alone.
+ByteSource bytesOf(int fd) {
+    return [fd](std::uint64_t offset, char* into, std::size_t size) -> std::size_t {
+        const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    };
+}
+
+bool hasCommentBlock(int format) {
+    const int container = format & SF_FORMAT_TYPEMASK;
+    return container == SF_FORMAT_FLAC || container == SF_FORMAT_OGG;
 }
 
 // libsndfile keeps a file's path in a buffer of 1024 bytes and cannot open a longer one. Such a
@@ -127,6 +144,16 @@ SNDFILE* openForReading(const std::string& path, SF_INFO& info) {
 }
 
 }  // namespace
+
+// Containers that hold no such tags refuse them; the audio matters more than its labels.
+void writeTags(void* file, const AudioTags& tags) {
+    for (const auto& [kind, text] : tags.strings) sf_set_string(handle(file), kind, text.c_str());
+    if (tags.broadcastInfo.size() == sizeof(SF_BROADCAST_INFO)) {
+        SF_BROADCAST_INFO broadcast{};
+        std::memcpy(&broadcast, tags.broadcastInfo.data(), sizeof broadcast);
+        sf_command(handle(file), SFC_SET_BROADCAST_INFO, &broadcast, sizeof broadcast);
+    }
+}
 
 int AudioFormat::integerBits() const {
     switch (sndfileFormat & SF_FORMAT_SUBMASK) {
@@ -156,26 +183,29 @@ std::unique_ptr<AudioReader> AudioReader::open(const std::string& path, std::str
     SF_INFO info{};
     SNDFILE* file = nullptr;
     std::string name = path;
+    std::unique_ptr<StandardInput> standardInput;
+    ByteSource bytes;
     if (isStandardStream(path)) {
         name = "standard input";
         struct stat status {};
-        int fd = -1;
         if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
-            fd = ::dup(STDIN_FILENO);
-        } else {
-            fd = createUnnamedFile(error);
-            if (fd < 0) return nullptr;
-            if (!copyAll(STDIN_FILENO, fd) || ::lseek(fd, 0, SEEK_SET) != 0) {
-                error = std::string("cannot read standard input: ") + std::strerror(errno);
-                ::close(fd);
+            const int fd = ::dup(STDIN_FILENO);
+            file = fd >= 0 ? sf_open_fd(fd, SFM_READ, &info, SF_TRUE) : nullptr;
+            if (file == nullptr) {
+                if (fd >= 0) ::close(fd);
+                error = "cannot read standard input as audio: " + std::string(sf_strerror(nullptr));
                 return nullptr;
             }
-        }
-        file = fd >= 0 ? sf_open_fd(fd, SFM_READ, &info, SF_TRUE) : nullptr;
-        if (file == nullptr) {
-            if (fd >= 0) ::close(fd);
-            error = "cannot read standard input as audio: " + std::string(sf_strerror(nullptr));
-            return nullptr;
+            bytes = bytesOf(STDIN_FILENO);
+        } else {
+            standardInput = StandardInput::open(STDIN_FILENO, error);
+            if (!standardInput) return nullptr;
+            file = standardInput->file();
+            info = standardInput->info();
+            const StandardInput* source = standardInput.get();
+            bytes = [source](std::uint64_t offset, char* into, std::size_t size) {
+                return source->bytesAt(offset, into, size);
+            };
         }
     } else {
         file = openForReading(path, info);
@@ -192,21 +222,36 @@ std::unique_ptr<AudioReader> AudioReader::open(const std::string& path, std::str
         }
     }
     if (info.channels < 1 || info.frames < 0) {
-        sf_close(file);
+        if (!standardInput) sf_close(file);
         error = "'" + name + "' holds no audio channels";
         return nullptr;
     }
     const AudioFormat format{info.samplerate, info.channels, info.format};
     std::unique_ptr<AudioReader> reader(new AudioReader(file, format, name));
+    const bool streamed = standardInput && standardInput->streamed();
+    reader->standardInput_ = std::move(standardInput);
     reader->tags_ = readTags(file);
-    if (info.frames != SF_COUNT_MAX) reader->declaredFrames_ = info.frames;
+    if (info.frames != SF_COUNT_MAX && !(streamed && claimsNoLength(info, format))) {
+        reader->declaredFrames_ = info.frames;
+    }
+    if (hasCommentBlock(info.format)) {
+        int own = -1;
+        if (!bytes) {
+            own = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (own >= 0) bytes = bytesOf(own);
+        }
+        if (bytes) reader->commentsNotRead_ = render::commentsNotRead(vorbisComments(bytes), reader->tags_);
+        if (own >= 0) ::close(own);
+    }
     return reader;
 }
 
 AudioReader::AudioReader(void* file, const AudioFormat& format, std::string name)
     : file_(file), format_(format), name_(std::move(name)) {}
 
-AudioReader::~AudioReader() { sf_close(handle(file_)); }
+AudioReader::~AudioReader() {
+    if (!standardInput_) sf_close(handle(file_));
+}
 
 std::int64_t AudioReader::read(float* interleaved, std::int64_t count, std::string& error) {
     const int channels = format_.channels;
@@ -232,6 +277,11 @@ std::int64_t AudioReader::read(float* interleaved, std::int64_t count, std::stri
             integersToFloats(integers_.data(), at, static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * channels));
         } else {
             got = sf_readf_float(handle(file_), at, count - done);
+        }
+        if (standardInput_ && !standardInput_->failure().empty()) {
+            error = "reading standard input failed after " + std::to_string(framesRead_ + done) +
+                    " frames: " + standardInput_->failure();
+            return -1;
         }
         if (sf_error(handle(file_)) != SF_ERR_NO_ERROR) {
             error = "decoding '" + name_ + "' failed after " + std::to_string(framesRead_ + done) +
@@ -288,6 +338,8 @@ AudioWriter::AudioWriter(void* file, const AudioFormat& format, std::string path
       path_(std::move(path)),
       partial_(std::move(partial)),
       spoolFd_(spoolFd),
+      repeatable_(settings.repeatable),
+      seed_(settings.ditherSeed),
       quantiser_(format.integerBits(), settings.dither && format.integerBits() > 0 && format.integerBits() <= 16,
                  settings.ditherSeed) {}
 
@@ -330,6 +382,12 @@ bool AudioWriter::commit(std::string& error) {
     file_ = nullptr;
     if (closed != 0) {
         error = "writing '" + path_ + "' failed: " + sf_error_number(closed);
+        return false;
+    }
+    std::string failed;
+    if (repeatable_ &&
+        !makeRepeatable(partial_ ? partial_->descriptor() : spoolFd_, format_.sndfileFormat, seed_, failed)) {
+        error = "writing '" + path_ + "' failed: " + failed;
         return false;
     }
     if (partial_) return partial_->commit(error);

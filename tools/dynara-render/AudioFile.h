@@ -42,13 +42,14 @@ struct AudioData {
     }
 };
 
+class StandardInput;
+
 // Reads a file front to back. Integer samples come in exactly as n / 2^(bits-1), so that writing
 // them back at the same depth gives the same integers.
 class AudioReader {
 public:
-    // "-" is standard input, first copied to an unnamed temporary file unless it is a file
-    // already, since libsndfile cannot read most formats from a pipe. Null with a message when
-    // the file cannot be opened as audio.
+    // "-" is standard input: a pipe is read as it comes where its format allows (see
+    // StandardInput). Null with a message when the file cannot be opened as audio.
     static std::unique_ptr<AudioReader> open(const std::string& path, std::string& error);
     ~AudioReader();
     AudioReader(const AudioReader&) = delete;
@@ -64,16 +65,20 @@ public:
     std::int64_t framesRead() const { return framesRead_; }
     // Once the end is reached: the frames the file said it held beyond those it had.
     std::int64_t missingFrames() const;
+    // The names of the file's comments that libsndfile does not read (FLAC and Ogg files).
+    const std::vector<std::string>& commentsNotRead() const { return commentsNotRead_; }
 
 private:
     AudioReader(void* file, const AudioFormat& format, std::string name);
 
     void* file_;
+    std::unique_ptr<StandardInput> standardInput_;  // for a pipe read as it comes, which owns file_
     AudioFormat format_;
     AudioTags tags_;
     std::string name_;
     std::optional<std::int64_t> declaredFrames_;
     std::int64_t framesRead_ = 0;
+    std::vector<std::string> commentsNotRead_;
     std::vector<int> integers_;
     std::vector<std::int16_t> shorts_;
 };
@@ -81,6 +86,9 @@ private:
 struct WriteSettings {
     bool dither = true;  // on integer output of 16 bits or fewer
     std::uint32_t ditherSeed = 0;
+    // The same bytes on every run: what libsndfile takes from the clock is made fixed (see
+    // RepeatableOutput).
+    bool repeatable = false;
 };
 
 // Writes a file through a PartialFile, so that a failed render leaves no half file behind and an
@@ -110,12 +118,18 @@ private:
     std::string path_;
     std::unique_ptr<tools::PartialFile> partial_;  // for a named output
     int spoolFd_;                                  // for standard output, else -1
+    bool repeatable_;
+    std::uint32_t seed_;
     IntegerQuantiser quantiser_;
     SampleStatistics statistics_;
     std::vector<int> integers_;
     std::vector<std::int16_t> shorts_;
     std::size_t samplesSinceWriteback_ = 0;
 };
+
+// Sets the tags on a libsndfile handle (a SNDFILE*) that is open for writing; those its container
+// cannot hold are refused by libsndfile, and the audio goes on without them.
+void writeTags(void* file, const AudioTags& tags);
 
 // A whole programme written at once (through AudioWriter).
 bool writeAudioFile(const std::string& path, const AudioData& data, std::string& error);

@@ -1,26 +1,29 @@
 #include "MeterReport.h"
 
 #include <cmath>
-#include <string>
 
 namespace dynara::render {
 namespace {
 
-// How each meter's hold value reads; the label starts the line, the value follows it.
+// Each meter by the stage of the chain it reads and what its hold value is: the label starts the
+// line, the value follows it. Every meter but the two output meters reads its stage before the
+// output gain (and the attenuation meter before the leveler's gain as well).
 struct MeterWords {
     const char* parameter;
-    const char* label;
+    const char* stage;
     const char* units;
-    const char* meaning;
+    const char* reading;
 };
 constexpr MeterWords meterWords[] = {
-    {"PARAM_OUT_VU_L", "output peak left", "dBFS", "the highest output level"},
-    {"PARAM_OUT_VU_R", "output peak right", "dBFS", "the highest output level"},
-    {"PARAM_ATTN", "attenuation", "dB", "the deepest gain reduction"},
-    {"PARAM_LEVELER_ATTN", "leveler attenuation", "dB", "the deepest reduction by the leveler"},
-    {"PARAM_ENERGY", "gate energy", "dB", "the highest level the gate measured"},
-    {"PARAM_LL_VU", "low-level meter", "dB", "the highest lift of quiet passages"},
-    {"PARAM_HL_VU", "high-level meter", "dB", "the deepest reduction of loud passages"},
+    {"PARAM_OUT_VU_L", "output, left", "dBFS", "highest peak"},
+    {"PARAM_OUT_VU_R", "output, right", "dBFS", "highest peak"},
+    {"PARAM_ATTN", "look-ahead limiter and gate", "dB",
+     "lowest final gain below unity, before the leveler and the output gain"},
+    {"PARAM_LEVELER_ATTN", "leveler", "dB", "lowest gain"},
+    {"PARAM_ENERGY", "gate", "dB", "highest level driving it, after the leveler"},
+    {"PARAM_LL_VU", "gain law, low-level term", "dB", "highest lift at the gate's level, before the output gain"},
+    {"PARAM_HL_VU", "gain law, high-level term", "dB",
+     "deepest cut at the gate's level from its gain for quiet signals, before the output gain"},
 };
 
 const MeterWords* wordsFor(const std::string& parameter) {
@@ -30,31 +33,56 @@ const MeterWords* wordsFor(const std::string& parameter) {
     return nullptr;
 }
 
+double decibels(double linear) { return 20.0 * std::log10(linear); }
+
+// One line of the summary: a label, a value with its units, and what the value is.
+void printLine(std::FILE* out, const char* label, double value, const char* units, const std::string& what) {
+    if (what.empty()) {
+        std::fprintf(out, "  %-27s %+8.2f %s\n", label, value, units);
+    } else {
+        std::fprintf(out, "  %-27s %+8.2f %-4s  %s\n", label, value, units, what.c_str());
+    }
+}
+
 }  // namespace
+
+void printMeasurement(std::FILE* out, const SignalMeasurement& measured, float outputPeak,
+                      const std::string& outputPeakNote) {
+    std::fprintf(out, "measured on the samples (each output sample against the input sample it was made of):\n");
+    printLine(out, "input peak", decibels(measured.inputPeak), "dBFS", "");
+    printLine(out, "output peak", decibels(outputPeak), "dBFS", outputPeakNote);
+    const std::string where =
+        "output over input where the input is above " + std::to_string(std::lround(decibels(gainFloor))) + " dBFS";
+    if (measured.gain.empty()) {
+        std::fprintf(out, "  %-27s none: the input is never above %ld dBFS\n", "gain",
+                     std::lround(decibels(gainFloor)));
+        return;
+    }
+    printLine(out, "lowest gain", decibels(measured.gain.lowest), "dB", where);
+    printLine(out, "highest gain", decibels(measured.gain.highest), "dB", where);
+}
 
 void printMeterReport(std::FILE* out, const host::HostInstance& instance, bool withEndStates) {
     const auto parameters = instance.parameters();
     const auto readings = instance.meters();
-    auto parameterName = [&](unsigned long index) {
-        return index < parameters.size() ? parameters[index].name : std::string();
+    auto wordsOf = [&](const host::MeterReading& meter) {
+        return wordsFor(meter.index < parameters.size() ? parameters[meter.index].name : std::string());
     };
-    std::fprintf(out, "meters over the file:\n");
+    std::fprintf(out, "the plug-in's meters over the file, each the reading of one stage:\n");
     for (const auto& meter : readings) {
-        const MeterWords* words = wordsFor(parameterName(meter.index));
-        const char* label = words != nullptr ? words->label : meter.name.c_str();
-        std::fprintf(out, "  %-20s %+8.2f %-4s  %s\n", label, meter.holdDb, words != nullptr ? words->units : "dB",
-                     words != nullptr ? words->meaning : "");
+        const MeterWords* words = wordsOf(meter);
+        printLine(out, words != nullptr ? words->stage : meter.name.c_str(), meter.holdDb,
+                  words != nullptr ? words->units : "dB", words != nullptr ? words->reading : "");
     }
     if (!withEndStates) return;
     std::fprintf(out, "meter states at the end of the file (positions 0 to 1000):\n");
     for (const auto& meter : readings) {
-        const MeterWords* words = wordsFor(parameterName(meter.index));
+        const MeterWords* words = wordsOf(meter);
+        const char* stage = words != nullptr ? words->stage : meter.name.c_str();
         if (std::isfinite(meter.state)) {
-            std::fprintf(out, "  %-20s %8ld\n", words != nullptr ? words->label : meter.name.c_str(),
-                         std::lround(meter.state));
+            std::fprintf(out, "  %-27s %8ld\n", stage, std::lround(meter.state));
         } else {
-            std::fprintf(out, "  %-20s beyond the meter's scale\n",
-                         words != nullptr ? words->label : meter.name.c_str());
+            std::fprintf(out, "  %-27s beyond the meter's scale\n", stage);
         }
     }
 }

@@ -19,18 +19,25 @@ namespace {
 constexpr std::int64_t framesPerBatch = 65536;
 // Batches of each direction: one being filled, one being emptied and one waiting between them.
 constexpr std::size_t batchesInFlight = 3;
+// An input batch stays with the output made of it until that is written and measured, so the
+// reader has as many again to fill meanwhile.
+constexpr std::size_t inputBatches = 2 * batchesInFlight;
 
-// Where a chunk's frames lie in its batch, the frames processed up to its end (for the progress).
+// Where a chunk's frames lie in its batch, the frames processed up to its end (for the progress)
+// and, for an output chunk, the input it was made of (as many frames as it holds in all).
 struct ChunkSpan {
     std::int64_t first = 0;
     std::int64_t frames = 0;
     std::int64_t doneAfter = 0;
+    const float* input = nullptr;
 };
 
-// Chunk i of a batch starts at frame i * chunkFrames of `samples`.
+// Chunk i of a batch starts at frame i * chunkFrames of `samples`. An output batch owns the
+// input batches its chunks were made of.
 struct Batch {
     std::vector<float> samples;
     std::vector<ChunkSpan> chunks;
+    std::vector<std::unique_ptr<Batch>> sources;
 };
 
 using BatchQueue = HandOffQueue<std::unique_ptr<Batch>>;
@@ -43,9 +50,11 @@ public:
           plan_(plan),
           channels_(reader.format().channels),
           chunksPerBatch_(static_cast<std::size_t>(std::max<std::int64_t>(1, framesPerBatch / plan.chunkFrames))),
-          silence_(static_cast<std::size_t>(plan.chunkFrames * channels_), 0.0f) {
+          silence_(static_cast<std::size_t>(plan.chunkFrames * channels_), 0.0f),
+          delayedInput_(static_cast<std::size_t>(plan.delay * channels_), 0.0f) {
         for (BatchQueue* fresh : {&freshInput_, &freshOutput_}) {
-            for (std::size_t i = 0; i < batchesInFlight; ++i) {
+            const std::size_t count = fresh == &freshInput_ ? inputBatches : batchesInFlight;
+            for (std::size_t i = 0; i < count; ++i) {
                 auto batch = std::make_unique<Batch>();
                 batch->samples.resize(chunksPerBatch_ * silence_.size());
                 batch->chunks.reserve(chunksPerBatch_);
@@ -64,7 +73,8 @@ public:
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
-    bool run(const ChunkProcessor& process, const WriteProgress& progress, RenderFailure& failure) {
+    bool run(const ChunkProcessor& process, const WriteProgress& progress, RenderFailure& failure,
+             SignalMeasurement& measured) {
         try {
             // The threads hold the terminating signals back, so that they are taken on the
             // calling thread, as before there were others.
@@ -80,6 +90,7 @@ public:
         closeAll();
         readerThread_.join();
         writerThread_.join();
+        measured = {inputPeak_, gain_};
         // Whatever was handed to the writer came before the reading or processing that failed.
         if (writeFailure_.exitCode != tools::exitSuccess) {
             failure = writeFailure_;
@@ -131,7 +142,9 @@ private:
                     readInput_.close();
                     return;
                 }
-                batch.chunks.push_back({0, count, 0});
+                batch.chunks.push_back({0, count, 0, nullptr});
+                inputPeak_ = std::max(inputPeak_, peakOf(chunkAt(batch, batch.chunks.size() - 1),
+                                                         static_cast<std::size_t>(count * channels_)));
                 ended = count < plan_.chunkFrames;
             }
             if (!readInput_.push(std::move(*next)) || ended) return;
@@ -150,10 +163,43 @@ private:
                     closeAll();
                     return;
                 }
+                measureGainOf(chunkAt(batch, chunk), span);
                 progress(span.doneAfter);
             }
             batch.chunks.clear();
+            for (std::unique_ptr<Batch>& source : batch.sources) {
+                source->chunks.clear();
+                freshInput_.push(std::move(source));
+            }
+            batch.sources.clear();
             freshOutput_.push(std::move(*next));
+        }
+    }
+
+    // The gain of each output frame written against the input frame `delay` frames before it:
+    // the first ones pair with the input kept from the chunks before.
+    void measureGainOf(const float* output, const ChunkSpan& span) {
+        const std::int64_t delay = plan_.delay;
+        const std::int64_t total = span.first + span.frames;
+        const auto samples = [this](std::int64_t frames) { return static_cast<std::size_t>(frames * channels_); };
+        float* const earlier = delayedInput_.data();
+        const std::int64_t pairedWithEarlier = std::min(delay, total);
+        if (span.first < pairedWithEarlier) {
+            measureGain(output + samples(span.first), earlier + samples(span.first),
+                        samples(pairedWithEarlier - span.first), gainFloor, gain_);
+        }
+        const std::int64_t start = std::max(span.first, delay);
+        if (start < total) {
+            measureGain(output + samples(start), span.input + samples(start - delay), samples(total - start), gainFloor,
+                        gain_);
+        }
+        if (delay == 0) return;
+        // The last `delay` input frames so far, for the next chunk.
+        if (total >= delay) {
+            std::copy(span.input + samples(total - delay), span.input + samples(total), earlier);
+        } else {
+            std::copy(earlier + samples(total), earlier + samples(delay), earlier);
+            std::copy(span.input, span.input + samples(total), earlier + samples(delay - total));
         }
     }
 
@@ -168,8 +214,10 @@ private:
         std::int64_t framesToDrop = plan_.framesToDrop;
         std::int64_t done = 0;
         bool inputEnded = false;
-        // The chunks processed so far go to the writer however the loop ends.
+        // The chunks processed so far go to the writer however the loop ends, with the input
+        // they were made of.
         auto handOver = [&](Stop stop) {
+            if (output && input) output->sources.push_back(std::move(input));
             if (output && !output->chunks.empty() && !finishedOutput_.push(std::move(output))) {
                 stop = stop == Stop::inputDone ? Stop::writerStopped : stop;
             }
@@ -180,11 +228,7 @@ private:
             float* samples = silence_.data();
             std::int64_t count = 0;
             if (!inputEnded) {
-                if (!input || nextInput == input->chunks.size()) {
-                    if (input) {
-                        input->chunks.clear();
-                        freshInput_.push(std::move(input));
-                    }
+                if (!input) {
                     std::optional<std::unique_ptr<Batch>> next = readInput_.pop();
                     if (!next) return handOver(Stop::readerStopped);
                     input = std::move(*next);
@@ -212,7 +256,10 @@ private:
             const std::int64_t dropped = std::min(framesToDrop, count);
             framesToDrop -= dropped;
             done += count;
-            output->chunks.push_back({dropped, count - dropped, done});
+            output->chunks.push_back({dropped, count - dropped, done, samples});
+            // An input batch goes on with the output batch that holds its last chunk; the two
+            // fill in step, chunk for chunk.
+            if (input && nextInput == input->chunks.size()) output->sources.push_back(std::move(input));
             if (output->chunks.size() == chunksPerBatch_ && !finishedOutput_.push(std::move(output))) {
                 return handOver(Stop::writerStopped);
             }
@@ -225,13 +272,16 @@ private:
     const ChunkPlan plan_;
     const int channels_;
     const std::size_t chunksPerBatch_;
-    std::vector<float> silence_;  // one chunk of zeros, for the chunks after the input
-    BatchQueue freshInput_{batchesInFlight};
+    std::vector<float> silence_;       // one chunk of zeros, for the chunks after the input
+    std::vector<float> delayedInput_;  // the writer's: the last `delay` frames of input so far
+    BatchQueue freshInput_{inputBatches};
     BatchQueue readInput_{batchesInFlight};
     BatchQueue freshOutput_{batchesInFlight};
     BatchQueue finishedOutput_{batchesInFlight};
     RenderFailure readFailure_;
     RenderFailure writeFailure_;
+    float inputPeak_ = 0.0f;  // the reader's
+    GainRange gain_;          // the writer's
     std::thread readerThread_;
     std::thread writerThread_;
 };
@@ -239,9 +289,9 @@ private:
 }  // namespace
 
 bool renderInPipeline(AudioReader& reader, AudioWriter& writer, const ChunkPlan& plan, const ChunkProcessor& process,
-                      const WriteProgress& progress, RenderFailure& failure) {
+                      const WriteProgress& progress, RenderFailure& failure, SignalMeasurement& measured) {
     Pipeline pipeline(reader, writer, plan);
-    return pipeline.run(process, progress, failure);
+    return pipeline.run(process, progress, failure, measured);
 }
 
 }  // namespace dynara::render

@@ -25,7 +25,19 @@ struct ChunkPlan {
     std::int64_t chunkFrames = 0;   // frames read, processed and written at a time
     std::int64_t silenceToRun = 0;  // frames of silence processed after the input's end
     std::int64_t framesToDrop = 0;  // leading output frames left out (the plug-in's delay)
+    std::int64_t delay = 0;         // frames from an input frame to the output frame made of it
 };
+
+// What the render measured of the samples themselves: the input's peak, and the gain from each
+// input sample to the output sample made of it (the plug-in's delay undone), over the samples
+// written whose input lies above `gainFloor`.
+struct SignalMeasurement {
+    float inputPeak = 0.0f;
+    GainRange gain;
+};
+
+// Input samples at or below this magnitude (-60 dBFS) take no part in the gain measured.
+inline constexpr float gainFloor = 0.001f;
 
 // Runs `frames` interleaved frames; false with `failure` set stops the render. Called on the
 // calling thread only.
@@ -37,8 +49,9 @@ using ChunkProcessor =
 using WriteProgress = std::function<void(std::int64_t doneFrames)>;
 
 // Streams the whole input through `process` into `writer`, with the reader and writer owned by
-// the two threads until it returns. False with `failure` when reading, processing or writing failed.
+// the two threads until it returns, and measures the samples on those threads as they pass.
+// False with `failure` when reading, processing or writing failed.
 bool renderInPipeline(AudioReader& reader, AudioWriter& writer, const ChunkPlan& plan, const ChunkProcessor& process,
-                      const WriteProgress& progress, RenderFailure& failure);
+                      const WriteProgress& progress, RenderFailure& failure, SignalMeasurement& measured);
 
 }  // namespace dynara::render

@@ -7,6 +7,7 @@
 #include "HostInstance.h"
 #include "InstalledPlugin.h"
 #include "MeterReport.h"
+#include "NameMatching.h"
 #include "OutputFormat.h"
 #include "PartialFile.h"
 #include "PipelinedRender.h"
@@ -15,6 +16,7 @@
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "SetupFile.h"
+#include "TagsCarried.h"
 
 #include <sndfile.h>
 
@@ -73,7 +75,7 @@ std::string decibelText(double linear) {
 
 // Streams the input through the plug-in into the output, the file work on threads of its own.
 bool render(HostInstance& instance, AudioReader& reader, AudioWriter& writer, const RenderOptions& options,
-            RenderFailure& failure) {
+            RenderFailure& failure, SignalMeasurement& measured) {
     const int rate = reader.format().sampleRate;
     ChunkPlan plan;
     // The file is read and written in whole blocks of about a twentieth of a second; the instance
@@ -81,6 +83,7 @@ bool render(HostInstance& instance, AudioReader& reader, AudioWriter& writer, co
     plan.chunkFrames = std::max<std::int64_t>(options.blockSize, rate / 20 / options.blockSize * options.blockSize);
     plan.silenceToRun = options.compensate ? instance.latency() : 0;
     plan.framesToDrop = plan.silenceToRun;
+    plan.delay = instance.latency();
     // A stream of unknown length has no bar to fill.
     const std::int64_t total = reader.declaredFrames().value_or(0);
     ProgressBar progress(total + plan.silenceToRun, rate, !options.quiet && total > 0);
@@ -91,7 +94,7 @@ bool render(HostInstance& instance, AudioReader& reader, AudioWriter& writer, co
         return false;
     };
     auto wrote = [&progress](std::int64_t done) { progress.update(done); };
-    if (!renderInPipeline(reader, writer, plan, process, wrote, failure)) return false;
+    if (!renderInPipeline(reader, writer, plan, process, wrote, failure, measured)) return false;
     // The readings printed at the end take in the last blocks too.
     if (!instance.refreshMeters(hostError)) {
         failure = {exitPluginFailure, hostError.message};
@@ -118,6 +121,14 @@ void warnAfterRender(const AudioReader& reader, const AudioFormat& outputFormat,
     }
 }
 
+// What the output's peak is of, where its encoder changes the samples.
+std::string outputPeakNote(const AudioFormat& format) {
+    const int subtype = format.sndfileFormat & SF_FORMAT_SUBMASK;
+    if (format.integerBits() > 0 || subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE) return {};
+    return "of the samples handed to the " + encodingName(format.sndfileFormat) + " encoder";
+}
+
+// The file a path names, absolute where the working folder can be found.
 struct Job {
     std::string inputPath;
     std::string outputPath;
@@ -128,6 +139,13 @@ struct Job {
 int run(const RenderOptions& options) {
     Job job{options.inputPath, options.outputPath, options.preset, false};
     std::string error;
+    const bool listing = options.listPresets || options.listParams;
+    // As in sox and ffmpeg, an output whose name says nothing of its format is refused.
+    if (!listing && !options.demoFolder && job.outputPath != standardStream && containerForPath(job.outputPath) == 0) {
+        return fail(exitUsage, "cannot tell from its extension which format to write '" + job.outputPath +
+                                   "' in: end the name in one of " + knownExtensions() +
+                                   ", or give - for standard output in the input's format");
+    }
     if (options.demoFolder) {
         // The built-in programme goes into a file of its own first, so it can be listened to.
         std::error_code made;
@@ -136,7 +154,6 @@ int run(const RenderOptions& options) {
         job = {folder + "/" + demoInputName, folder + "/" + demoOutputName, options.preset.value_or(demoPreset), true};
         if (!writeAudioFile(job.inputPath, makeDefaultProgram(), error)) return fail(exitOutputUnwritable, error);
     }
-    const bool listing = options.listPresets || options.listParams;
     std::unique_ptr<AudioReader> reader;
     AudioFormat format{48000, 2, 0};  // what the lists are made for without an input
     if (!listing) {
@@ -169,9 +186,14 @@ int run(const RenderOptions& options) {
             }
             if (!checkOutputPath(job.outputPath, error)) return fail(exitOutputUnwritable, error);
         }
-        outputFormat.sndfileFormat =
-            outputFormatFor(job.outputPath, format.sndfileFormat, options.sampleFormat, channels, rate, error);
+        std::string substitution;
+        outputFormat.sndfileFormat = outputFormatFor(job.outputPath, format.sndfileFormat, options.sampleFormat,
+                                                     channels, rate, substitution, error);
         if (outputFormat.sndfileFormat == 0) return fail(exitOutputUnwritable, error);
+        if (!substitution.empty()) warn(substitution);
+        const std::string leftOut = tagsLeftOut(reader->commentsNotRead(), tagsNotHeld(outputFormat, reader->tags()),
+                                                outputFormat.sndfileFormat);
+        if (!leftOut.empty()) warn(leftOut);
     }
 
     const std::string pluginPath = options.pluginPath.empty() ? installedPluginPath() : options.pluginPath;
@@ -181,7 +203,7 @@ int run(const RenderOptions& options) {
     auto instance = HostInstance::create(*library, subComponentFor(channels), rate, hostError, options.seed);
     if (!instance) return fail(exitPluginFailure, hostError.message);
     if (options.listPresets) {
-        for (const std::string& name : instance->presetNames()) std::printf("\"%s\"\n", name.c_str());
+        for (const std::string& name : instance->presetNames()) std::printf("\"%s\"\n", withoutBlanks(name).c_str());
         return exitSuccess;
     }
     AppliedSettings applied;
@@ -200,20 +222,32 @@ int run(const RenderOptions& options) {
     WriteSettings writing;
     writing.dither = options.dither && (!options.bypass || inputBits == 0 || inputBits > outputBits);
     writing.ditherSeed = options.seed ? *options.seed : std::random_device{}();
+    writing.repeatable = options.seed.has_value();
     auto writer = AudioWriter::create(job.outputPath, outputFormat, reader->tags(), writing, error);
     if (!writer) return fail(exitOutputUnwritable, error);
     RenderFailure failure;
-    if (!render(*instance, *reader, *writer, options, failure)) return fail(failure.exitCode, failure.message);
+    SignalMeasurement measured;
+    if (!render(*instance, *reader, *writer, options, failure, measured)) {
+        return fail(failure.exitCode, failure.message);
+    }
     if (!writer->commit(error)) return fail(exitOutputUnwritable, error);
     warnAfterRender(*reader, outputFormat, writer->statistics());
+    if (options.quiet) return exitSuccess;
 
     // With the audio on standard output, the report goes to standard error.
     std::FILE* report = toStandardOutput ? stderr : stdout;
     std::fprintf(report, "%s: %lld frames, %d Hz, %s, %s\n", inputName.c_str(),
                  static_cast<long long>(reader->framesRead()), rate, channels == 1 ? "mono" : "stereo",
                  job.demo ? "built-in programme" : "input");
-    std::fprintf(report, "preset: %s%s\n", applied.preset.empty() ? "(none)" : ("\"" + applied.preset + "\"").c_str(),
-                 options.bypass ? ", bypassed" : "");
+    const char* bypassed = options.bypass ? ", bypassed" : "";
+    if (!applied.preset.empty() || !options.setupPath) {
+        const std::string preset = applied.preset.empty() ? "none (the plug-in's own start values)"
+                                                          : "\"" + withoutBlanks(applied.preset) + "\"";
+        std::fprintf(report, "preset: %s%s\n", preset.c_str(), options.setupPath ? "" : bypassed);
+    }
+    if (options.setupPath) {
+        std::fprintf(report, "setups: %s%s\n", absolutePath(*options.setupPath).c_str(), bypassed);
+    }
     if (!applied.text.empty()) std::fprintf(report, "settings: %s\n", applied.text.c_str());
     std::fprintf(report, "latency: %d samples, %s\n", instance->latency(),
                  options.compensate ? "compensated (output aligned with the input)" : "not compensated");
@@ -224,6 +258,7 @@ int run(const RenderOptions& options) {
                      static_cast<long long>(writer->statistics().beyondFullScale),
                      dithered ? " (dithered at the output's depth)" : "");
     }
+    printMeasurement(report, measured, writer->statistics().writtenPeak, outputPeakNote(outputFormat));
     printMeterReport(report, *instance, options.verbose);
     return exitSuccess;
 }

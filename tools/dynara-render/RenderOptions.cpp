@@ -71,7 +71,7 @@ std::vector<tools::OptionRule> optionRules(RenderOptions& options) {
         flagOption({"--compensate"}, options.compensate),
         flagOption({"--no-compensate"}, options.compensate, false),
         flagOption({"--no-dither"}, options.dither, false),
-        flagOption({"--quiet"}, options.quiet),
+        flagOption({"--quiet", "-q"}, options.quiet),
         flagOption({"--verbose"}, options.verbose),
         // The folder is optional: the next word is it unless it starts with '-'.
         {{"--demo"},
@@ -141,8 +141,9 @@ const char* renderUsage() {
             "\n"
             "Runs an audio file (WAV, FLAC, AIFF, Ogg, ...; mono or stereo, any rate the plug-in takes)\n"
             "through the Dynara dynamics processor. The output's format follows its extension\n"
-            "(out.flac, out.wav, ...) and else the input's; '-' as INPUT or OUTPUT is standard input or\n"
-            "output (the report then goes to standard error). Tags are kept.\n"
+            "(out.flac, out.wav, ...; a name without a known one is refused) and the samples keep the\n"
+            "input's encoding where that format holds it; '-' as INPUT or OUTPUT is standard input or\n"
+            "output (in the input's format; the report then goes to standard error). Tags are kept.\n"
             "\n"
             "options:\n"
             "  --preset NAME        load a factory preset (see --list-presets; case and blanks around\n"
@@ -164,7 +165,7 @@ const char* renderUsage() {
             "  --seed N             seed the plug-in's random source and the dither from N (0 to\n"
             "                       4294967295), so that the same command gives the same bytes\n"
             "  --plugin PATH        the Dynara library to load (default: the one installed with this tool)\n"
-            "  --quiet              no progress bar\n"
+            "  -q, --quiet          print nothing but warnings and errors (no progress bar, no summary)\n"
             "  --verbose            print the meters' end states (positions 0 to 1000) as well\n"
             "  --demo [DIR]         render a built-in programme through the preset \"Loud\" into DIR\n"
             "                       (default: the current folder) and say where the files are\n"

@@ -30,7 +30,7 @@ struct RenderOptions {
     bool listParams = false;
     bool help = false;
     bool version = false;
-    bool quiet = false;    // no progress bar
+    bool quiet = false;    // nothing printed but warnings and errors
     bool verbose = false;  // the meter states as well
 
     // Nothing to render or list: the usage goes to standard error.

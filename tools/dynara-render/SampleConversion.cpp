@@ -13,10 +13,16 @@ constexpr std::size_t lanes = 4;
 
 __m128 magnitude(__m128 values) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), values); }
 
-float highest(__m128 values) {
+float highestOf(__m128 values) {
     float four[lanes];
     _mm_storeu_ps(four, values);
     return std::max(std::max(four[0], four[1]), std::max(four[2], four[3]));
+}
+
+float lowestOf(__m128 values) {
+    float four[lanes];
+    _mm_storeu_ps(four, values);
+    return std::min(std::min(four[0], four[1]), std::min(four[2], four[3]));
 }
 
 // Lanes set in a comparison's mask (a table: the processor may lack a popcount instruction).
@@ -51,6 +57,52 @@ __m128i nextRandom(__m128i& state) {
 void SampleStatistics::add(const SampleStatistics& more) {
     beyondFullScale += more.beyondFullScale;
     peak = std::max(peak, more.peak);
+    writtenPeak = std::max(writtenPeak, more.writtenPeak);
+}
+
+float peakOf(const float* samples, std::size_t count) {
+    __m128 peak = _mm_setzero_ps();
+    std::size_t i = 0;
+    // maxps gives its second operand where the first is NaN: such lanes keep the peak so far.
+    for (; i + lanes <= count; i += lanes) peak = _mm_max_ps(magnitude(_mm_loadu_ps(samples + i)), peak);
+    float result = highestOf(peak);
+    for (; i < count; ++i) {
+        const float size = std::fabs(samples[i]);
+        if (size > result) result = size;
+    }
+    return result;
+}
+
+void GainRange::add(const GainRange& more) {
+    lowest = std::min(lowest, more.lowest);
+    highest = std::max(highest, more.highest);
+}
+
+void measureGain(const float* output, const float* input, std::size_t count, float inputAbove, GainRange& range) {
+    const __m128 level = _mm_set1_ps(inputAbove);
+    const __m128 none = _mm_set1_ps(-1.0f);
+    const __m128 endless = _mm_set1_ps(INFINITY);
+    __m128 low = _mm_set1_ps(range.lowest);
+    __m128 high = _mm_set1_ps(range.highest);
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const __m128 in = magnitude(_mm_loadu_ps(input + i));
+        const __m128 taken = _mm_cmpgt_ps(in, level);  // false for NaN
+        const __m128 ratio = _mm_div_ps(magnitude(_mm_loadu_ps(output + i)), in);
+        // A lane left out stands as a ratio that changes neither end; a NaN ratio (a NaN output)
+        // is the first operand, which minps and maxps pass over.
+        low = _mm_min_ps(_mm_or_ps(_mm_and_ps(taken, ratio), _mm_andnot_ps(taken, endless)), low);
+        high = _mm_max_ps(_mm_or_ps(_mm_and_ps(taken, ratio), _mm_andnot_ps(taken, none)), high);
+    }
+    range.lowest = lowestOf(low);
+    range.highest = highestOf(high);
+    for (; i < count; ++i) {
+        const float in = std::fabs(input[i]);
+        if (!(in > inputAbove)) continue;
+        const float ratio = std::fabs(output[i]) / in;
+        if (ratio < range.lowest) range.lowest = ratio;
+        if (ratio > range.highest) range.highest = ratio;
+    }
 }
 
 void integersToFloats(const int* integers, float* samples, std::size_t count) {
@@ -87,12 +139,13 @@ SampleStatistics floatStatistics(const float* samples, std::size_t count) {
         peak = _mm_max_ps(peak, size);
         statistics.beyondFullScale += countSet(_mm_cmpgt_ps(size, one));
     }
-    statistics.peak = highest(peak);
+    statistics.peak = highestOf(peak);
     for (; i < count; ++i) {
         const float size = std::fabs(samples[i]);
         statistics.peak = std::max(statistics.peak, size);
         if (size > 1.0f) ++statistics.beyondFullScale;
     }
+    statistics.writtenPeak = statistics.peak;  // float samples are stored as they are
     return statistics;
 }
 
@@ -147,6 +200,12 @@ void IntegerQuantiser::convertWith(const float* samples, Integer* integers, std:
     const __m128d lowestValue = _mm_set1_pd(-wideTop);
     const __m128d overFrom = _mm_set1_pd(wideTop - 0.5);
     const __m128d underBelow = _mm_set1_pd(-wideTop - 0.5);
+    // The extremes of the values about to be rounded: rounding and clipping keep the order of
+    // values, so the stored extremes are these, rounded and clipped, once at the end.
+    __m128 highestScaled = _mm_setzero_ps();
+    __m128 lowestScaled = _mm_setzero_ps();
+    __m128d highestWide = _mm_setzero_pd();
+    __m128d lowestWide = _mm_setzero_pd();
 
     // Four samples rounded and clipped at the file's depth.
     auto quantise = [&](const float* in) __attribute__((always_inline)) {
@@ -161,6 +220,8 @@ void IntegerQuantiser::convertWith(const float* samples, Integer* integers, std:
                 scaled = _mm_add_ps(scaled, _mm_mul_ps(_mm_add_ps(first, second), ditherStep));
             }
             scaled = _mm_min_ps(_mm_max_ps(scaled, lowestHeld), highestHeld);
+            highestScaled = _mm_max_ps(highestScaled, scaled);
+            lowestScaled = _mm_min_ps(lowestScaled, scaled);
             __m128i rounded = _mm_cvtps_epi32(scaled);
             const __m128i over = _mm_cmpgt_epi32(rounded, highestWord);
             const __m128i under = _mm_cmplt_epi32(rounded, lowestWord);
@@ -175,7 +236,10 @@ void IntegerQuantiser::convertWith(const float* samples, Integer* integers, std:
                 const __m128d scaled = _mm_mul_pd(_mm_cvtps_pd(pair), wideScale);
                 const __m128d outside = _mm_or_pd(_mm_cmpge_pd(scaled, overFrom), _mm_cmplt_pd(scaled, underBelow));
                 beyond += countSet(_mm_castpd_ps(outside)) / 2;
-                halves[half] = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(scaled, lowestValue), highestValue));
+                const __m128d held = _mm_min_pd(_mm_max_pd(scaled, lowestValue), highestValue);
+                highestWide = _mm_max_pd(highestWide, held);
+                lowestWide = _mm_min_pd(lowestWide, held);
+                halves[half] = _mm_cvtpd_epi32(held);
             }
             return _mm_unpacklo_epi64(halves[0], halves[1]);
         }
@@ -202,7 +266,23 @@ void IntegerQuantiser::convertWith(const float* samples, Integer* integers, std:
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes_), random);
     statistics.beyondFullScale += beyond;
-    statistics.peak = highest(peak);
+    statistics.peak = highestOf(peak);
+    float written = 0.0f;
+    if constexpr (!wide) {
+        // Rounded as cvtps2dq rounds (to nearest, ties to even), then clipped as above.
+        const double full = top;
+        const double high = std::min(static_cast<double>(std::nearbyint(highestOf(highestScaled))), full - 1.0);
+        const double low = std::max(static_cast<double>(std::nearbyint(lowestOf(lowestScaled))), -full);
+        written = static_cast<float>(std::max(high, -low) / full);
+    } else {
+        double two[2];
+        _mm_storeu_pd(two, highestWide);
+        const double high = std::nearbyint(std::max(two[0], two[1]));
+        _mm_storeu_pd(two, lowestWide);
+        const double low = std::nearbyint(std::min(two[0], two[1]));
+        written = static_cast<float>(std::max(high, -low) / wideTop);
+    }
+    statistics.writtenPeak = std::max(statistics.writtenPeak, written);
 }
 
 }  // namespace dynara::render

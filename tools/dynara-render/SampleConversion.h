@@ -5,6 +5,7 @@
 // run; only the optional dither adds anything.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,9 +20,26 @@ void shortsToFloats(const std::int16_t* integers, float* samples, std::size_t co
 struct SampleStatistics {
     std::int64_t beyondFullScale = 0;  // samples clipped, or for float output beyond +-1.0
     float peak = 0.0f;                 // the highest magnitude before any clipping
+    float writtenPeak = 0.0f;          // the highest magnitude as stored: rounded, dithered and clipped
 
     void add(const SampleStatistics& more);
 };
+
+// The largest magnitude among the samples (NaN counts as none).
+float peakOf(const float* samples, std::size_t count);
+
+// The lowest and highest ratio of an output sample's magnitude to its input sample's, over the
+// pairs whose input lies above a level.
+struct GainRange {
+    float lowest = INFINITY;
+    float highest = -1.0f;  // below every ratio until a pair is taken in
+
+    bool empty() const { return highest < 0.0f; }
+    void add(const GainRange& more);
+};
+
+// Takes in the pairs (output[i], input[i]) whose input magnitude lies above `inputAbove` (> 0).
+void measureGain(const float* output, const float* input, std::size_t count, float inputAbove, GainRange& range);
 
 // The largest magnitude and the count of samples beyond +-1.0, for float output.
 SampleStatistics floatStatistics(const float* samples, std::size_t count);
