@@ -3,6 +3,7 @@
 #include "CSlider_X.h"
 
 #include <cmath>
+#include <fstream>
 
 namespace dynara::test {
 
@@ -116,7 +117,10 @@ std::vector<std::uint32_t> EditorHarness::pixels() const {
 
 void EditorHarness::save(const std::string& name) const {
     std::string error;
-    EXPECT_TRUE(window_->WritePNG(std::string(DYNARA_EDITOR_PICTURES) + "/" + name + ".png", error)) << error;
+    std::vector<unsigned char> picture;
+    ASSERT_TRUE(window_->EncodePNG(picture, error)) << error;
+    std::ofstream(std::string(DYNARA_EDITOR_PICTURES) + "/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
 }
 
 std::vector<float> Sine(int frames, int channels, float peak) {

@@ -1,6 +1,6 @@
-// Where dynara-render writes its audio and dynara-editor its setups, both in the one safe way:
-// never through a name the tool did not make, never over what it must not replace, nothing left
-// beside the output, and one error line with exit status 8 when it refuses.
+// Where dynara-render writes its audio and dynara-editor its setups and pictures, all in the one
+// safe way: never through a name the tool did not make, never over what it must not replace,
+// nothing left beside the output, and one error line with exit status 8 when it refuses.
 #include "EditorRun.h"
 #include "RenderHarness.h"
 
@@ -46,6 +46,10 @@ const Writer writers[] = {
     {"editor", ".setup",
      [](const TempFolder& folder, const std::string& target) {
          return runEditor({"--snapshot", folder.path("editor.png"), "--save-setup", target}, folder.root());
+     }},
+    {"snapshot", ".png",
+     [](const TempFolder& folder, const std::string& target) {
+         return runEditor({"--snapshot", target}, folder.root());
      }},
 };
 

@@ -19,7 +19,9 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -199,16 +201,19 @@ int runSnapshot(HostEditor& editor, const EditorOptions& options, AudioLoop* loo
     for (const ScriptedInput& input : options.inputs) {
         if (!script.run(input, error)) return fail(exitBadScriptedInput, error);
     }
-    if (!window->WritePNG(*options.snapshotPath, error)) return fail(exitOutputUnwritable, error);
+    std::vector<unsigned char> picture;
+    if (!window->EncodePNG(picture, error)) return fail(exitOutOfMemory, error);
+    if (!writeWholeFile(*options.snapshotPath, picture.data(), picture.size(), error))
+        return fail(exitOutputUnwritable, error);
     editor.show(nullptr);
     return exitSuccess;
 }
 
 int run(const EditorOptions& options) {
     std::string error;
-    // The setups file is checked before anything is tuned, so that Save cannot lose the work.
-    if (options.saveSetupPath && !checkOutputPath(*options.saveSetupPath, error)) {
-        return fail(exitOutputUnwritable, error);
+    // The files it writes are checked before anything is tuned, so that no work is lost to them.
+    for (const std::optional<std::string>& output : {options.saveSetupPath, options.snapshotPath}) {
+        if (output && !checkOutputPath(*output, error)) return fail(exitOutputUnwritable, error);
     }
     std::unique_ptr<AudioLoop> loop;
     if (options.playPath) {

@@ -63,14 +63,22 @@ void OrvantaBufferedWindow::PresentAll() {
 
 void OrvantaBufferedWindow::SetCursor(const OrvantaCursorImage& cursor) { cursorID_ = cursor.id; }
 
-bool OrvantaBufferedWindow::WritePNG(const std::string& path, std::string& error) const {
+bool OrvantaBufferedWindow::EncodePNG(std::vector<unsigned char>& bytes, std::string& error) const {
     if (backBuffer_ == nullptr) {
         error = "the window has no picture to write";
         return false;
     }
-    const cairo_status_t status = cairo_surface_write_to_png(backBuffer_, path.c_str());
+    bytes.clear();
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        backBuffer_,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<std::vector<unsigned char>*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
     if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + path + ": " + cairo_status_to_string(status);
+        error = std::string("cannot encode the picture: ") + cairo_status_to_string(status);
         return false;
     }
     return true;

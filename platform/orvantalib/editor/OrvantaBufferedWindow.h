@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -73,8 +74,9 @@ public:
         if (commandHandler_) commandHandler_(command);
     }
 
-    // Writes the back buffer as a PNG file; false with a reason when it cannot be written.
-    bool WritePNG(const std::string& path, std::string& error) const;
+    // The back buffer as the bytes of a PNG file, for the caller to write where it may; false
+    // with a reason when it cannot be encoded.
+    bool EncodePNG(std::vector<unsigned char>& bytes, std::string& error) const;
 
 protected:
     // A window of width x height pixels with a cleared back buffer; check IsUsable() after.
