@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -93,6 +94,44 @@ TEST_F(RenderStandardInput, TheUsualFormatsAreReadAsTheyCome) {
         }
         EXPECT_EQ(output.strings, original.strings);
         EXPECT_FALSE(contains(run.err, "ended early")) << run.err;
+    }
+}
+
+// Recorders put chunks of their own before the audio (a picture, a long text); one larger than
+// the first bytes read jumps ahead of what has come, and the stream still reads as the file does.
+TEST_F(RenderStandardInput, AChunkBeforeTheAudioLargerThanTheFirstBytesIsReadThrough) {
+    struct Container {
+        const char* name;
+        int code;
+        const char* audioChunk;
+        bool bigEndian;
+    };
+    for (const Container& container : {Container{"in.wav", pcm16, "data", false},
+                                       Container{"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "SSND", true}}) {
+        SCOPED_TRACE(container.name);
+        writeAudio(folder_.path(container.name), bursts(48000, 2, container.code, 2.0, -10));
+        std::string bytes = readBytes(folder_.path(container.name));
+        // A chunk of 100 kB just before the audio's, and the container's size grown by as much.
+        auto byteOf = [&](std::uint32_t word, int i) {
+            return static_cast<char>(word >> 8 * (container.bigEndian ? 3 - i : i));
+        };
+        const std::uint32_t ownSize = 100000;
+        std::string chunk = "ownc";
+        for (int i = 0; i < 4; ++i) chunk += byteOf(ownSize, i);
+        chunk += std::string(ownSize, 'x');
+        std::uint32_t size = 0;
+        for (int i = 0; i < 4; ++i)
+            size |= std::uint32_t{static_cast<unsigned char>(bytes[4 + i])} << 8 * (container.bigEndian ? 3 - i : i);
+        size += static_cast<std::uint32_t>(chunk.size());
+        for (int i = 0; i < 4; ++i) bytes[4 + i] = byteOf(size, i);
+        const std::size_t audio = bytes.find(container.audioChunk, 12);
+        ASSERT_NE(audio, std::string::npos);
+        bytes.insert(audio, chunk);
+        writeBytes(folder_.path(container.name), bytes);
+
+        const RenderRun run = runRender({"--bypass", "-", folder_.path("out.wav")}, folder_.root(), &bytes);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readAudio(folder_.path("out.wav")).samples, readAudio(folder_.path(container.name)).samples);
     }
 }
 

@@ -20,6 +20,9 @@ namespace {
 // size beyond which the input is copied whole to be read (as MPEG audio with such a tag is).
 constexpr std::size_t firstBytes = 4096;
 constexpr std::size_t longestTagLookedPast = std::size_t{16} << 20;
+// How far ahead of what has come a jump over a chunk of the header is read through, when the
+// header cannot be read without it.
+constexpr std::int64_t longestJumpReadThrough = std::int64_t{16} << 20;
 
 StandardInput& self(void* user) { return *static_cast<StandardInput*>(user); }
 
@@ -81,6 +84,15 @@ std::unique_ptr<StandardInput> StandardInput::open(int fd, std::string& error) {
     if (readsForward(input->kept_)) {
         static SF_VIRTUAL_IO callbacks{length, seek, read, write, tell};
         input->file_ = sf_open_virtual(&callbacks, SFM_READ, &input->info_, input.get());
+        if (input->file_ == nullptr && input->jumpedAhead_ && input->failure_.empty()) {
+            // A chunk before the audio reaches beyond the bytes that had come (a large one, such
+            // as a picture or a long text): the header is read again from its start, every byte
+            // still kept, this time reading such jumps through.
+            input->readingThrough_ = true;
+            input->position_ = 0;
+            input->info_ = SF_INFO{};
+            input->file_ = sf_open_virtual(&callbacks, SFM_READ, &input->info_, input.get());
+        }
         if (input->file_ == nullptr) {
             if (!input->failure_.empty()) return unreadable();
             error = std::string("cannot read standard input as audio: ") + sf_strerror(nullptr);
@@ -177,6 +189,12 @@ bool StandardInput::spool(const std::string& format, std::string& error) {
 }
 
 sf_count_t StandardInput::readAt(char* into, sf_count_t count) {
+    if (keeping_ && position_ > taken_) {
+        // A jump ahead of what has come, while the header is read.
+        jumpedAhead_ = true;
+        if (!readingThrough_ || position_ - taken_ > longestJumpReadThrough) return 0;
+        if (!takeMore(static_cast<std::size_t>(position_))) return 0;
+    }
     sf_count_t done = 0;
     if (position_ < taken_) {
         if (position_ >= static_cast<std::int64_t>(kept_.size())) {

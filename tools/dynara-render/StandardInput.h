@@ -1,9 +1,12 @@
 // Standard input as libsndfile reads it when it is a pipe (or anything else that cannot seek).
 // The formats whose reading only goes forward once their header is in (WAV, AIFF, AU, CAF, FLAC,
 // Ogg, RF64, Wave64) are read as they come: the header's bytes are kept, so that libsndfile can
-// go back over them, and the audio after it passes straight through. Any other format that
-// libsndfile knows is first copied whole into an unnamed temporary file (the spool) and read from
-// there. Bytes that begin no format are refused as soon as the first of them are in.
+// go back over them, and the audio after it passes straight through. A look ahead of what has
+// come (past the audio, for chunks after it) is answered as the end; only a header that cannot be
+// read so, a chunk before the audio reaching further, is read again with such jumps read through,
+// up to a bound. Any other format that libsndfile knows is first copied whole into an unnamed
+// temporary file (the spool) and read from there. Bytes that begin no format are refused as soon
+// as the first of them are in.
 #pragma once
 
 #include <sndfile.h>
@@ -49,12 +52,14 @@ private:
     int fd_;
     SNDFILE* file_ = nullptr;
     SF_INFO info_{};
-    std::vector<char> kept_;     // the first bytes taken, all of them while the header is read
-    bool keeping_ = true;        // still reading the header
-    std::int64_t taken_ = 0;     // bytes taken from the descriptor so far
-    std::int64_t position_ = 0;  // where libsndfile reads next
-    bool ended_ = false;         // the descriptor gave its end
-    int spoolFd_ = -1;           // the spool, for a format read from a file
+    std::vector<char> kept_;       // the first bytes taken, all of them while the header is read
+    bool keeping_ = true;          // still reading the header
+    bool jumpedAhead_ = false;     // the header jumped ahead of what had come
+    bool readingThrough_ = false;  // such a jump is read through (up to a bound)
+    std::int64_t taken_ = 0;       // bytes taken from the descriptor so far
+    std::int64_t position_ = 0;    // where libsndfile reads next
+    bool ended_ = false;           // the descriptor gave its end
+    int spoolFd_ = -1;             // the spool, for a format read from a file
     std::string failure_;
 };
 
