@@ -1,6 +1,7 @@
 #include "PartialFile.h"
 
 #include "TerminatingSignals.h"
+#include "WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -290,16 +291,9 @@ bool PartialFile::commit(std::string& error) {
 bool writeWholeFile(const std::string& targetPath, const void* bytes, std::size_t size, std::string& error) {
     const std::unique_ptr<PartialFile> file = PartialFile::create(targetPath, error);
     if (!file) return false;
-    const char* next = static_cast<const char*>(bytes);
-    for (std::size_t left = size; left > 0;) {
-        const ssize_t written = ::write(file->descriptor(), next, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) {
-            error = "cannot write '" + targetPath + "': " + std::strerror(errno);
-            return false;
-        }
-        next += written;
-        left -= static_cast<std::size_t>(written);
+    if (!writeAll(file->descriptor(), bytes, size)) {
+        error = "cannot write '" + targetPath + "': " + std::strerror(errno);
+        return false;
     }
     return file->commit(error);
 }

@@ -5,6 +5,7 @@
 #include "TagsCarried.h"
 #include "UnnamedFile.h"
 #include "VorbisComments.h"
+#include "WriteAll.h"
 
 #include <fcntl.h>
 #include <sndfile.h>
@@ -37,14 +38,7 @@ bool copyAll(int from, int to) {
             if (errno == EINTR) continue;
             return false;
         }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            done += put;
-        }
+        if (!tools::writeAll(to, buffer.data(), static_cast<std::size_t>(got))) return false;
     }
 }
 

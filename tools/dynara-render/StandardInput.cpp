@@ -4,6 +4,7 @@
 #include "OutputFormat.h"
 #include "UnnamedFile.h"
 #include "VorbisComments.h"
+#include "WriteAll.h"
 
 #include <unistd.h>
 
@@ -51,17 +52,6 @@ std::string temporaryFolder() {
     std::error_code failed;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
     return failed ? std::string("the temporary folder") : "'" + folder.string() + "'";
-}
-
-bool writeAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, bytes, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
 }
 
 }  // namespace
@@ -170,7 +160,7 @@ bool StandardInput::spool(const std::string& format, std::string& error) {
                 "): " + std::strerror(errno);
         return false;
     };
-    if (!writeAll(spoolFd_, kept_.data(), kept_.size())) return cannotWrite();
+    if (!tools::writeAll(spoolFd_, kept_.data(), kept_.size())) return cannotWrite();
     std::vector<char> buffer(1 << 16);
     while (!ended_) {
         const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
@@ -180,7 +170,7 @@ bool StandardInput::spool(const std::string& format, std::string& error) {
             return false;
         }
         if (got == 0) break;
-        if (!writeAll(spoolFd_, buffer.data(), static_cast<std::size_t>(got))) return cannotWrite();
+        if (!tools::writeAll(spoolFd_, buffer.data(), static_cast<std::size_t>(got))) return cannotWrite();
     }
     kept_.clear();
     kept_.shrink_to_fit();
