@@ -268,8 +268,7 @@ double cALGORITHM::GetParamState(unsigned long index) {
 
 BUFFER_HEADER* cALGORITHM::UpdateParamState(unsigned long index, double state) {
     if (index >= paramVector.size() || std::isnan(state)) return nullptr;
-    if (state < 0.0) state = 0.0;
-    if (state > kOrvantaMaxState) state = kOrvantaMaxState;
+    state = OrvantaClampState(state);
     sCONTROL_PARAM& param = paramVector[index];
     param.value[activeSetup] = state;
     param.UpdateRealWorldFromState(activeSetup);

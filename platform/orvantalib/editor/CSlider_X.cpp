@@ -100,7 +100,7 @@ void CSlider_X::UpdatePointerSelf(unsigned long) {
             static_cast<short>(drawableRect.bottom + overY), static_cast<short>(drawableRect.right + overX));
     }
     const OCParamRegistrationData& lead = paramData[std::min<std::size_t>(leadParamIndex, paramData.size() - 1)];
-    const double state = std::clamp(orvanta::RegisteredState(lead), 0.0, kOrvantaMaxState);
+    const double state = OrvantaClampState(orvanta::RegisteredState(lead));
     const std::string text = orvanta::RegisteredText(lead);
     if (state != controllerValue) {
         controllerValue = state;
@@ -208,7 +208,7 @@ BUFFER_HEADER* CSlider_X::MouseWheelSelf(OCEventData* event, double, double dy, 
 BUFFER_HEADER* CSlider_X::StepLead(OCEventData& event, double steps) {
     const OCParamRegistrationData& lead = paramData[leadParamIndex];
     const double step = event.GetKeyModifiers()[OCEventData::eModifierShift] ? kStepStates / 10.0 : kStepStates;
-    const double state = std::clamp(orvanta::RegisteredState(lead) + step * steps, 0.0, kOrvantaMaxState);
+    const double state = OrvantaClampState(orvanta::RegisteredState(lead) + step * steps);
     BUFFER_HEADER* chain = orvanta::ChangeRegisteredState(lead, state);
     UpdatePointerSelf(0);
     return chain;
@@ -248,7 +248,7 @@ double CSlider_X::StateForThumbTop(short top) const {
     const long room = (drawableRect.bottom - drawableRect.top) - (thumbRect.bottom - thumbRect.top);
     if (room <= 0) return 0.0;
     const double state = kOrvantaMaxState - (top - drawableRect.top) * kOrvantaMaxState / static_cast<double>(room);
-    return std::clamp(state, 0.0, kOrvantaMaxState);
+    return OrvantaClampState(state);
 }
 
 const OURect<short>& CSlider_X::GetThumbRect() const { return thumbRect; }

@@ -97,7 +97,7 @@ BUFFER_HEADER* ChangeRegisteredState(const OCParamRegistrationData& registration
     cALGORITHM* alg = registration.GetAlgorithm();
     if (alg == nullptr) return nullptr;
     // Whole states, as a host sets them.
-    const double whole = std::clamp(std::round(state), 0.0, kOrvantaMaxState);
+    const double whole = OrvantaClampState(std::round(state));
     return alg->UpdateParamState(registration.GetParamID(), whole);
 }
 
