@@ -150,13 +150,12 @@ private:
     AudioLoop* loop_;
 };
 
-int runWindow(HostEditor& editor, const EditorOptions& options, AudioLoop* loop, ToolBarHost& toolBar) {
+int runWindow(HostEditor& editor, const EditorOptions& options, AudioLoop* loop) {
     const OURect<short> view = editor.viewRect();
     std::string error;
     auto window = OCX11Window::Open(options.display.c_str(), view.Width(), view.Height(),
                                     options.mono ? "Dynara (mono)" : "Dynara (stereo)", error);
     if (!window) return fail(exitNoDisplay, error);
-    editor.onCommand([&toolBar](OrvantaSystemCommand command) { toolBar.command(command); });
     editor.show(window.get());
     std::printf("editor window 0x%lx\n", window->XWindow());
     std::fflush(stdout);
@@ -189,11 +188,10 @@ int runWindow(HostEditor& editor, const EditorOptions& options, AudioLoop* loop,
     return exitSuccess;
 }
 
-int runSnapshot(HostEditor& editor, const EditorOptions& options, AudioLoop* loop, ToolBarHost& toolBar) {
+int runSnapshot(HostEditor& editor, const EditorOptions& options, AudioLoop* loop) {
     const OURect<short> view = editor.viewRect();
     auto window = OCOffscreenWindow::Create(view.Width(), view.Height());
     if (!window) return fail(exitOutOfMemory, "not enough memory for a picture of the editor");
-    editor.onCommand([&toolBar](OrvantaSystemCommand command) { toolBar.command(command); });
     editor.show(window.get());
     ScriptRunner script(editor, loop);
     std::string error;
@@ -245,8 +243,9 @@ int run(const EditorOptions& options) {
     {
         auto editor = HostEditor::open(*instance, hostError);
         if (!editor) return fail(exitPluginFailure, hostError.message);
-        code = options.snapshotPath ? runSnapshot(*editor, options, loop.get(), toolBar)
-                                    : runWindow(*editor, options, loop.get(), toolBar);
+        editor->onCommand([&toolBar](OrvantaSystemCommand command) { toolBar.command(command); });
+        code =
+            options.snapshotPath ? runSnapshot(*editor, options, loop.get()) : runWindow(*editor, options, loop.get());
     }
     if (code == exitSuccess && options.snapshotPath && options.saveSetupPath &&
         !saveSetupFile(*instance, *options.saveSetupPath, error))
