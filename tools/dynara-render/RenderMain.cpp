@@ -128,7 +128,7 @@ std::string outputPeakNote(const AudioFormat& format) {
     return "of the samples handed to the " + encodingName(format.sndfileFormat) + " encoder";
 }
 
-// The file a path names, absolute where the working folder can be found.
+// What a run renders: the files given, or those of the built-in programme with --demo.
 struct Job {
     std::string inputPath;
     std::string outputPath;
