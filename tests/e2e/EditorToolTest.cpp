@@ -178,6 +178,11 @@ TEST_F(EditorTool, TakesAPresetNameAsDynaraRenderDoes) {
     EXPECT_NE(loud, saved({}, "default.setup"));
     EXPECT_EQ(saved({"--preset", "  lOUD\t"}, "spelt.setup"), loud);
     EXPECT_EQ(saved({"--preset= loud "}, "inline.setup"), loud);
+    // The names it lists are those dynara-render lists, without the blanks some carry.
+    const RenderRun listed = runEditor({"--list-presets"}, folder_.root());
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, runRender({"--list-presets"}, folder_.root()).out);
+    EXPECT_TRUE(contains(listed.out, "\"Good Leakage\"\n")) << listed.out;
 }
 
 // The lines of a help's list of exit statuses: each code with its meaning.

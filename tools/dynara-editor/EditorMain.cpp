@@ -226,7 +226,7 @@ int run(const EditorOptions& options) {
     auto instance = HostInstance::create(*library, options.mono ? OUFourCC("RI2M") : OUFourCC("RI2S"), rate, hostError);
     if (!instance) return fail(exitPluginFailure, hostError.message);
     if (options.listPresets) {
-        for (const std::string& name : instance->presetNames()) std::printf("\"%s\"\n", name.c_str());
+        for (const std::string& name : instance->presetNames()) std::printf("\"%s\"\n", withoutBlanks(name).c_str());
         return exitSuccess;
     }
     // An unknown name goes to the plug-in as given, for its own message.

@@ -2,6 +2,7 @@
 
 #include "ErrorReport.h"
 #include "ExitCode.h"
+#include "NameMatching.h"
 #include "SetupSaving.h"
 
 #include <cstdio>
@@ -30,7 +31,7 @@ void ToolBarHost::loadNextPreset() {
     const std::string& name = names[next_++ % names.size()];
     dynara::host::HostError error;
     if (instance_.loadPreset(name, error))
-        std::printf("preset: \"%s\"\n", name.c_str());
+        std::printf("preset: \"%s\"\n", tools::withoutBlanks(name).c_str());
     else
         tools::fail(tools::exitPluginFailure, error.message);
 }
