@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace dynara::render {
 namespace {
@@ -31,7 +32,12 @@ sf_count_t MemoryFile::read(void* into, sf_count_t count, void* user) {
 sf_count_t MemoryFile::write(const void* from, sf_count_t count, void* user) {
     MemoryFile& file = self(user);
     const auto end = static_cast<std::size_t>(file.position_ + count);
-    if (end > file.bytes_.size()) file.bytes_.resize(end);
+    // Called from the audio library's C code, which no exception may cross: a short write.
+    try {
+        if (end > file.bytes_.size()) file.bytes_.resize(end);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     std::memcpy(file.bytes_.data() + file.position_, from, static_cast<std::size_t>(count));
     file.position_ += count;
     return count;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <new>
 
 namespace dynara::render {
 namespace {
@@ -132,17 +133,23 @@ std::size_t StandardInput::bytesAt(std::uint64_t offset, char* into, std::size_t
 }
 
 bool StandardInput::takeMore(std::size_t atLeast) {
-    std::vector<char> more(1 << 16);
-    while (kept_.size() < atLeast && !ended_) {
-        const ssize_t got = ::read(fd_, more.data(), more.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            failure_ = std::strerror(errno);
-            return false;
+    // Also reached from the audio library's C code, which no exception may cross.
+    try {
+        std::vector<char> more(1 << 16);
+        while (kept_.size() < atLeast && !ended_) {
+            const ssize_t got = ::read(fd_, more.data(), more.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                failure_ = std::strerror(errno);
+                return false;
+            }
+            if (got == 0) ended_ = true;
+            kept_.insert(kept_.end(), more.data(), more.data() + got);
+            taken_ += got;
         }
-        if (got == 0) ended_ = true;
-        kept_.insert(kept_.end(), more.data(), more.data() + got);
-        taken_ += got;
+    } catch (const std::bad_alloc&) {
+        failure_ = "not enough memory to keep the start of standard input";
+        return false;
     }
     return true;
 }
@@ -208,7 +215,14 @@ sf_count_t StandardInput::readAt(char* into, sf_count_t count) {
             ended_ = true;
             break;
         }
-        if (keeping_) kept_.insert(kept_.end(), into + done, into + done + got);
+        if (keeping_) {
+            try {
+                kept_.insert(kept_.end(), into + done, into + done + got);
+            } catch (const std::bad_alloc&) {
+                failure_ = "not enough memory to keep the start of standard input";
+                break;
+            }
+        }
         done += got;
         taken_ += got;
         position_ += got;

@@ -72,9 +72,14 @@ bool OrvantaBufferedWindow::EncodePNG(std::vector<unsigned char>& bytes, std::st
     const cairo_status_t status = cairo_surface_write_to_png_stream(
         backBuffer_,
         [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* out = static_cast<std::vector<unsigned char>*>(closure);
-            out->insert(out->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
+            // Called from cairo's C code, which no exception may cross.
+            try {
+                auto* out = static_cast<std::vector<unsigned char>*>(closure);
+                out->insert(out->end(), data, data + length);
+                return CAIRO_STATUS_SUCCESS;
+            } catch (const std::bad_alloc&) {
+                return CAIRO_STATUS_NO_MEMORY;
+            }
         },
         &bytes);
     if (status != CAIRO_STATUS_SUCCESS) {
