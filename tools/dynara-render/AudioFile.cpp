@@ -2,6 +2,7 @@
 
 #include "RepeatableOutput.h"
 #include "StandardInput.h"
+#include "StandardStream.h"
 #include "TagsCarried.h"
 #include "UnnamedFile.h"
 #include "VorbisComments.h"
@@ -26,8 +27,6 @@ SNDFILE* handle(void* file) { return static_cast<SNDFILE*>(file); }
 
 // A few megabytes of output between the starts of writing it out.
 constexpr std::size_t samplesPerWriteback = std::size_t{1} << 21;
-
-bool isStandardStream(const std::string& path) { return path == "-"; }
 
 bool copyAll(int from, int to) {
     std::vector<char> buffer(1 << 16);

@@ -1,6 +1,7 @@
 #include "OutputFormat.h"
 
 #include "MemoryFile.h"
+#include "StandardStream.h"
 
 #include <sndfile.h>
 
@@ -156,7 +157,7 @@ int outputFormatFor(const std::string& outputPath, int inputFormat, int sampleFo
     const std::string extension = extensionOf(outputPath);
     const int inputContainer = inputFormat & SF_FORMAT_TYPEMASK;
     const int inputSubtype = inputFormat & SF_FORMAT_SUBMASK;
-    const int container = outputPath == "-" ? inputContainer : containerForExtension(extension);
+    const int container = isStandardStream(outputPath) ? inputContainer : containerForExtension(extension);
     const std::vector<int> ownCodecs = codecsOf(container, extension);
     // libsndfile's check passes some codecs in containers that it cannot write (MP3 in WAV): a
     // codec in another container is tried out for real.

@@ -141,7 +141,7 @@ int run(const RenderOptions& options) {
     std::string error;
     const bool listing = options.listPresets || options.listParams;
     // As in sox and ffmpeg, an output whose name says nothing of its format is refused.
-    if (!listing && !options.demoFolder && job.outputPath != standardStream && containerForPath(job.outputPath) == 0) {
+    if (!listing && !options.demoFolder && !isStandardStream(job.outputPath) && containerForPath(job.outputPath) == 0) {
         return fail(exitUsage, "cannot tell from its extension which format to write '" + job.outputPath +
                                    "' in: end the name in one of " + knownExtensions() +
                                    ", or give - for standard output in the input's format");
@@ -175,12 +175,12 @@ int run(const RenderOptions& options) {
     }
 
     // Refuse an output that cannot be written before spending the time to render it.
-    const bool toStandardOutput = job.outputPath == standardStream;
+    const bool toStandardOutput = isStandardStream(job.outputPath);
     AudioFormat outputFormat = format;
     if (!listing) {
         if (!toStandardOutput) {
             std::error_code sameFileError;
-            if (job.inputPath != standardStream &&
+            if (!isStandardStream(job.inputPath) &&
                 std::filesystem::equivalent(job.inputPath, job.outputPath, sameFileError)) {
                 return fail(exitUsage, "OUTPUT must not be the INPUT file");
             }

@@ -197,7 +197,7 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
                                   : "too many files: give INPUT and OUTPUT only";
         return false;
     }
-    if (!options.inputPath.empty() && options.inputPath == options.outputPath && options.inputPath != standardStream) {
+    if (!options.inputPath.empty() && options.inputPath == options.outputPath && !isStandardStream(options.inputPath)) {
         error = "OUTPUT must not be the INPUT file";
         return false;
     }

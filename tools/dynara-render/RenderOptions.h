@@ -1,6 +1,8 @@
 // The command line of dynara-render.
 #pragma once
 
+#include "StandardStream.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,9 +10,6 @@
 #include <vector>
 
 namespace dynara::render {
-
-// "-" as INPUT or OUTPUT: standard input or output.
-inline constexpr const char* standardStream = "-";
 
 struct RenderOptions {
     std::string inputPath;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <new>
 
@@ -49,10 +48,11 @@ bool readsForward(const std::vector<char>& bytes) {
            holdsAt(bytes, 0, "fLaC") || holdsAt(bytes, 0, "OggS");
 }
 
-std::string temporaryFolder() {
-    std::error_code failed;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
-    return failed ? std::string("the temporary folder") : "'" + folder.string() + "'";
+// The temporary folder, named for a message.
+std::string temporaryFolderName() {
+    std::string ignored;
+    const std::string folder = temporaryFolder(ignored);
+    return folder.empty() ? std::string("the temporary folder") : "'" + folder + "'";
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ bool StandardInput::spool(const std::string& format, std::string& error) {
         return false;
     }
     auto cannotWrite = [&] {
-        error = "cannot copy standard input into a temporary file in " + temporaryFolder() + " (" + why +
+        error = "cannot copy standard input into a temporary file in " + temporaryFolderName() + " (" + why +
                 "): " + std::strerror(errno);
         return false;
     };

@@ -10,14 +10,22 @@
 
 namespace dynara::render {
 
-int createUnnamedFile(std::string& error) {
+std::string temporaryFolder(std::string& error) {
     std::error_code failed;
     const std::string folder = std::filesystem::temp_directory_path(failed).string();
     if (failed) {
-        // Not the current folder, nor the root, in place of one that is not there.
         const char* named = std::getenv("TMPDIR");
-        error = "cannot create a temporary file: the temporary folder '" + std::string(named != nullptr ? named : "") +
-                "' is not a folder (" + failed.message() + ")";
+        error = "the temporary folder '" + std::string(named != nullptr ? named : "") + "' is not a folder (" +
+                failed.message() + ")";
+        return {};
+    }
+    return folder;
+}
+
+int createUnnamedFile(std::string& error) {
+    const std::string folder = temporaryFolder(error);
+    if (folder.empty()) {
+        error = "cannot create a temporary file: " + error;
         return -1;
     }
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
